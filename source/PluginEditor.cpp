@@ -1,0 +1,17 @@
+#include "PluginEditor.h"
+
+#include "Palette.h"
+#include "PluginProcessor.h"
+
+OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& processor)
+    : juce::AudioProcessorEditor (processor), processorRef (processor)
+{
+    setSize (860, 400);
+}
+
+OrvaneAudioProcessorEditor::~OrvaneAudioProcessorEditor() = default;
+
+void OrvaneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (ovBgDark));
+}

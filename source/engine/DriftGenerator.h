@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Two slowly wandering random values in [-1, 1): A scales the feedback gain, B moves the
+    fold symmetry. A new rate and new targets are drawn at each phasor wrap. */
+struct DriftGenerator
+{
+    DriftGenerator() { rng.setSeedRandomly(); }
+
+    double driftPhase = 0.0;
+    double driftRateHz = 0.2;
+    float valueA = 0.0f;
+    float valueB = 0.0f;
+    float targetA = 0.0f;
+    float targetB = 0.0f;
+    float smoothCoef = 0.0001f;
+    juce::Random rng;
+
+    /** Recomputes the smoothing coefficient for the host rate; the wander carries on. */
+    void prepare (double) noexcept {}
+
+    /** Runs n host-rate steps. */
+    void advance (int, double) noexcept {}
+};

@@ -1,0 +1,5 @@
+#include "PitchTracker.h"
+
+void PitchTracker::prepare (double) {}
+void PitchTracker::push (float) noexcept {}
+void PitchTracker::analyse() noexcept {}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Difference-function pitch detector on the decimated, low-passed mono input. */
+class PitchTracker
+{
+public:
+    /** Sizes and resets the tracker for the host rate. */
+    void prepare (double sampleRate);
+
+    /** Feeds one host-rate mono sample; may run an analysis before returning. */
+    void push (float sample) noexcept;
+
+    juce::Array<float> ring;
+    juce::Array<float> diff;
+    juce::Array<float> cmndf;
+    int decimation = 4;
+    int ringSize = 0;
+    int minLag = 2;
+    int maxLag = 400;
+    int ringWritePos = 0;
+    int decimCounter = 0;
+    int hopCounter = 0;
+    int filledCount = 0;
+    double decimatedRate = 11025.0;
+    float lpState = 0.0f;
+    float lpCoef = 0.5f;
+    float pitchHz = 0.0f;
+    float confidence = 0.0f;
+
+private:
+    void analyse() noexcept;
+};

@@ -1,0 +1,6 @@
+#include "PluginProcessor.h"
+
+void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool bypass)
+{
+    juce::ignoreUnused (slice, bypass);
+}
