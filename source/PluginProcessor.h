@@ -110,7 +110,25 @@ public:
                    fbFoldSmoother, toneSmoother, fbToneSmoother, oscFineSmoother;
 
 private:
+    /** What a slice hands to the working-rate loop. */
+    struct WorkingRateInputs
+    {
+        float pitchTarget = 110.0f;
+        float glideCoef = 1.0f;
+        float ratio = 1.0f;
+        bool syncOn = false;
+        float syncHz = 0.0f;
+        int wave = 0;
+        int factor = 1;
+        int shift = 0;
+        float invRate = 0.0f;
+        float baseDelay = 0.0f;
+    };
+
     void setUpOversampling (int oversampleIndex);
+    void runWorkingRateLoop (float* const* channels, int numSliceChannels, int numHostSamples,
+                             const WorkingRateInputs& in) noexcept;
+    double hostTempoOr120() const;
 
     // The parameters' atomic plain values, looked up once at construction.
     EngineParameters params;
