@@ -9,9 +9,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <sstream>
+#include <vector>
 
 // glibc's own allocator entry points. The replacements below forward to them directly, so no
 // allocation needs dlsym and each allocation is counted once even when operator new is built
@@ -130,7 +132,7 @@ void release (void* pointer, const char* name) noexcept
 //==============================================================================
 // The real blocking calls, found once with dlsym (RTLD_NEXT). dlsym allocates through the
 // replacements above, which never need it, and glibc's loader locks are internal to it, so the
-// look-up cannot come back here. The pointers are resolved before main by the constructor at
+// look-up cannot come back here. The pointers are resolved before main by the constructor
 // below, or on first use by a library initialiser that runs earlier.
 void* resolve (std::atomic<void*>& slot, const char* name, const char* version) noexcept
 {
@@ -407,6 +409,73 @@ int sem_timedwait (sem_t* semaphore, const struct timespec* timeout)
 } // extern "C"
 
 //==============================================================================
+namespace
+{
+/** One line per frame; frames in the test binary itself are named by addr2line, the rest by
+    the dynamic symbol table. Runs only after disarming. */
+std::string describeFrames (void* const* frames, int numFrames)
+{
+    if (numFrames <= 0)
+        return {};
+
+    std::vector<std::string> lines ((std::size_t) numFrames);
+
+    if (char** symbols = backtrace_symbols (frames, numFrames))
+    {
+        for (int i = 0; i < numFrames; ++i)
+            lines[(std::size_t) i] = symbols[i];
+
+        std::free (symbols);
+    }
+
+    Dl_info self {};
+    char exe[4096] {};
+    const auto exeLength = readlink ("/proc/self/exe", exe, sizeof (exe) - 1);
+
+    if (exeLength > 0 && dladdr (reinterpret_cast<void*> (&describeFrames), &self) != 0)
+    {
+        std::ostringstream command;
+        command << "addr2line -Cfpe '" << exe << "'" << std::hex;
+        std::vector<std::size_t> inSelf;
+
+        for (int i = 0; i < numFrames; ++i)
+        {
+            Dl_info info {};
+
+            if (dladdr (frames[i], &info) != 0 && info.dli_fbase == self.dli_fbase)
+            {
+                // A return address; the call before it is one byte back.
+                command << " 0x" << (static_cast<char*> (frames[i]) - static_cast<char*> (info.dli_fbase) - 1);
+                inSelf.push_back ((std::size_t) i);
+            }
+        }
+
+        if (! inSelf.empty())
+        {
+            if (FILE* pipe = popen ((command.str() + " 2>/dev/null").c_str(), "r"))
+            {
+                char line[2048];
+
+                for (std::size_t k = 0; k < inSelf.size() && std::fgets (line, sizeof (line), pipe) != nullptr; ++k)
+                {
+                    line[std::strcspn (line, "\n")] = 0;
+                    lines[inSelf[k]] = line;
+                }
+
+                pclose (pipe);
+            }
+        }
+    }
+
+    std::string text;
+
+    for (const auto& line : lines)
+        text += "\n    " + line;
+
+    return text;
+}
+} // namespace
+
 namespace ovtest
 {
 RealTimeViolations& RealTimeViolations::operator+= (const RealTimeViolations& other)
@@ -476,23 +545,7 @@ RealTimeViolations ScopedAllocationAndLockCheck::finish()
     result.locks = r.locks;
 
     if (r.firstEvent != nullptr)
-    {
-        // Frames in the test binary show as offsets; `addr2line -Cfe OrvaneTests <offset>`
-        // names them.
-        std::ostringstream text;
-        text << r.firstEvent << " at";
-
-        if (char** symbols = backtrace_symbols (r.frames, r.numFrames))
-        {
-            // Frame 0 is the counting hook itself.
-            for (int i = 1; i < r.numFrames; ++i)
-                text << "\n    " << symbols[i];
-
-            std::free (symbols);
-        }
-
-        result.firstEvent = text.str();
-    }
+        result.firstEvent = std::string (r.firstEvent) + " at" + describeFrames (r.frames + 1, r.numFrames - 1);
 
     return result;
 }

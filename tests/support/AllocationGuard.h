@@ -20,7 +20,8 @@ struct RealTimeViolations
     std::uint64_t deallocations = 0; // operator delete of every form, free of a non-null pointer
     std::uint64_t locks = 0;         // mutex and rwlock locks (try forms too), condition and semaphore waits
 
-    /** The C function or operator of the first event and the call stack that led to it. */
+    /** The C function or operator of the first event and the call stack that led to it, named
+        through addr2line where it runs inside the test binary. */
     std::string firstEvent;
 
     bool none() const noexcept { return allocations == 0 && deallocations == 0 && locks == 0; }
