@@ -1,0 +1,321 @@
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace juce
+{
+// The framework's own message pump (defined in juce_events), as its plug-in wrappers use it;
+// the modal dispatch loop is not compiled in.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+/** Dispatches messages, and so runs due timers, for about the given time. */
+void runMessageLoop (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** Runs the message loop until the condition holds or the time is up. */
+template <typename Condition>
+bool runMessageLoopUntil (Condition condition, int maximumMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + maximumMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
+
+        runMessageLoop (10);
+    }
+
+    return true;
+}
+
+// Gives every test a fresh, empty XDG config folder, so the real home is never touched.
+class GlobalUiSettingsFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (auto* name : { "XDG_CONFIG_HOME", "HOME" })
+            if (const char* old = std::getenv (name))
+                saved.push_back ({ name, std::string (old) });
+            else
+                saved.push_back ({ name, std::nullopt });
+
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getNonexistentChildFile ("orvane-settings-test", "");
+        ASSERT_TRUE (root.createDirectory());
+        configHome = root.getChildFile ("config");
+        setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
+        setenv ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved)
+            if (value.has_value())
+                setenv (name, value->c_str(), 1);
+            else
+                unsetenv (name);
+
+        root.deleteRecursively();
+    }
+
+    juce::File settingsFile() const
+    {
+        return configHome.getChildFile ("TOVRIK").getChildFile ("Orvane.settings");
+    }
+
+    void writeSettings (const juce::String& text) const
+    {
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+        ASSERT_TRUE (settingsFile().replaceWithText (text));
+    }
+
+    static juce::String valuesXml (std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>");
+
+        for (const auto& [name, val] : values)
+            text << "<VALUE name=\"" << name << "\" val=\"" << val << "\"/>";
+
+        return text + "</PROPERTIES>";
+    }
+
+    /** The key set in the file on disk, in file order. */
+    std::vector<std::pair<juce::String, juce::String>> storedValues() const
+    {
+        std::vector<std::pair<juce::String, juce::String>> values;
+
+        if (auto xml = juce::parseXML (settingsFile()))
+        {
+            EXPECT_EQ (xml->getTagName(), "PROPERTIES");
+
+            for (auto* child : xml->getChildIterator())
+            {
+                EXPECT_EQ (child->getTagName(), "VALUE");
+                values.push_back ({ child->getStringAttribute ("name"), child->getStringAttribute ("val") });
+            }
+        }
+
+        return values;
+    }
+
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    juce::File root, configHome;
+};
+
+using Values = std::vector<std::pair<juce::String, juce::String>>;
+} // namespace
+
+TEST_F (GlobalUiSettingsFile, NoFileImportsNothing)
+{
+    OrvaneAudioProcessor processor;
+    EXPECT_EQ (processor.apvts.state.getNumProperties(), 0);
+    ASSERT_NE (processor.uiSettings.props, nullptr);
+    EXPECT_EQ (processor.uiSettings.props->getFile(), settingsFile());
+}
+
+TEST_F (GlobalUiSettingsFile, KeysAreTheFourUiKeysInOrder)
+{
+    OrvaneAudioProcessor processor;
+    const auto& keys = processor.uiSettings.keys;
+    ASSERT_EQ (keys.size(), 4);
+
+    const std::pair<const char*, int> expected[] {
+        { "uiScale", 0 }, { "displayCollapsed", 1 }, { "stagesCollapsed", 1 }, { "masterCollapsed", 1 }
+    };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (keys[i].name, expected[i].first);
+        EXPECT_EQ (keys[i].type == 0, expected[i].second == 0) << keys[i].name;
+    }
+}
+
+TEST_F (GlobalUiSettingsFile, ImportsTheStoredKeysInKeyOrderWithTheirTypes)
+{
+    // File order differs from key order; other keys and near-misses stay out of the tree.
+    writeSettings (valuesXml ({ { "masterCollapsed", "1" },
+                                { "someOtherKey", "hello" },
+                                { "UISCALE", "2.0" },
+                                { "uiscale", "1.75" },
+                                { "StagesCollapsed", "1" },
+                                { "uiScale", "1.5" },
+                                { "displayCollapsed", "0" } }));
+
+    OrvaneAudioProcessor processor;
+    const auto& tree = processor.apvts.state;
+
+    ASSERT_EQ (tree.getNumProperties(), 3);
+    EXPECT_EQ (tree.getPropertyName (0).toString(), "uiScale");
+    EXPECT_EQ (tree.getPropertyName (1).toString(), "displayCollapsed");
+    EXPECT_EQ (tree.getPropertyName (2).toString(), "masterCollapsed");
+
+    EXPECT_TRUE (tree.getProperty ("uiScale").isDouble());
+    EXPECT_EQ ((double) tree.getProperty ("uiScale"), 1.5);
+    EXPECT_TRUE (tree.getProperty ("displayCollapsed").isInt());
+    EXPECT_EQ ((int) tree.getProperty ("displayCollapsed"), 0);
+    EXPECT_TRUE (tree.getProperty ("masterCollapsed").isInt());
+    EXPECT_EQ ((int) tree.getProperty ("masterCollapsed"), 1);
+
+    // Imported without the undo manager, and carried by the saved state.
+    EXPECT_FALSE (processor.undoManager.canUndo());
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    EXPECT_TRUE (juce::String::fromUTF8 (static_cast<const char*> (state.getData()) + 8, (int) state.getSize() - 9)
+                     .contains ("<OrvaneParams uiScale=\"1.5\" displayCollapsed=\"0\" masterCollapsed=\"1\">"));
+}
+
+TEST_F (GlobalUiSettingsFile, ValuesAreReadAsTheFrameworkReadsNumbers)
+{
+    writeSettings (valuesXml ({ { "uiScale", "abc" }, { "stagesCollapsed", "1.9" }, { "masterCollapsed", "2x" } }));
+
+    OrvaneAudioProcessor processor;
+    const auto& tree = processor.apvts.state;
+
+    EXPECT_EQ ((double) tree.getProperty ("uiScale"), 0.0);
+    EXPECT_TRUE (tree.getProperty ("stagesCollapsed").isInt());
+    EXPECT_EQ ((int) tree.getProperty ("stagesCollapsed"), 1);
+    EXPECT_EQ ((int) tree.getProperty ("masterCollapsed"), 2);
+}
+
+TEST_F (GlobalUiSettingsFile, UnreadableFileImportsNothingAndIsLeftAlone)
+{
+    writeSettings ("<PROPERTIES><VALUE name=\"uiScale\" val=\"1.5\"");
+    const auto garbage = settingsFile().loadFileAsString();
+
+    {
+        OrvaneAudioProcessor processor;
+        EXPECT_EQ (processor.apvts.state.getNumProperties(), 0);
+    }
+
+    EXPECT_EQ (settingsFile().loadFileAsString(), garbage);
+}
+
+TEST_F (GlobalUiSettingsFile, OtherKeysAreKeptAndWrittenBack)
+{
+    writeSettings (valuesXml ({ { "someOtherKey", "hello" }, { "uiScale", "1.5" } }));
+
+    {
+        OrvaneAudioProcessor processor;
+        processor.uiSettings.props->setValue ("masterCollapsed", 1);
+        processor.uiSettings.props->setValue ("uiScale", 1.25);
+    }
+
+    EXPECT_EQ (storedValues(), (Values { { "someOtherKey", "hello" }, { "uiScale", "1.25" }, { "masterCollapsed", "1" } }));
+}
+
+TEST_F (GlobalUiSettingsFile, UnchangedValueWritesNothing)
+{
+    // Hand-written on one line: any save would rewrite it in the framework's layout.
+    writeSettings (valuesXml ({ { "uiScale", "1.5" } }));
+    const auto original = settingsFile().loadFileAsString();
+
+    {
+        OrvaneAudioProcessor processor;
+        processor.uiSettings.props->setValue ("uiScale", 1.5);
+    }
+
+    EXPECT_EQ (settingsFile().loadFileAsString(), original);
+}
+
+TEST_F (GlobalUiSettingsFile, SavedOneSecondAfterTheLastChange)
+{
+    OrvaneAudioProcessor processor;
+    processor.uiSettings.props->setValue ("uiScale", 1.25);
+    runMessageLoop (600);
+    EXPECT_FALSE (settingsFile().exists());
+
+    // A second change restarts the countdown: 1200 ms after the first, 600 after the second.
+    processor.uiSettings.props->setValue ("uiScale", 1.5);
+    runMessageLoop (600);
+    EXPECT_FALSE (settingsFile().exists());
+
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return settingsFile().exists(); }, 3000));
+    EXPECT_EQ (storedValues(), (Values { { "uiScale", "1.5" } }));
+
+    // The framework's default XML layout: declaration, empty line, two-space indent, CR LF.
+    EXPECT_EQ (settingsFile().loadFileAsString(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n  <VALUE name=\"uiScale\" val=\"1.5\"/>\r\n</PROPERTIES>\r\n");
+}
+
+TEST_F (GlobalUiSettingsFile, PendingChangeIsSavedAtDestruction)
+{
+    {
+        OrvaneAudioProcessor processor;
+        processor.uiSettings.props->setValue ("uiScale", 0.75);
+        processor.uiSettings.props->setValue ("stagesCollapsed", 1);
+        EXPECT_FALSE (settingsFile().exists());
+    }
+
+    EXPECT_EQ (storedValues(), (Values { { "uiScale", "0.75" }, { "stagesCollapsed", "1" } }));
+
+    // A new instance starts with what the last one stored.
+    OrvaneAudioProcessor next;
+    EXPECT_EQ ((double) next.apvts.state.getProperty ("uiScale"), 0.75);
+    EXPECT_EQ ((int) next.apvts.state.getProperty ("stagesCollapsed"), 1);
+}
+
+TEST_F (GlobalUiSettingsFile, FileIsReadOnceAtConstruction)
+{
+    OrvaneAudioProcessor processor;
+    writeSettings (valuesXml ({ { "uiScale", "1.5" } }));
+
+    EXPECT_FALSE (processor.uiSettings.props->containsKey ("uiScale"));
+}
+
+//==============================================================================
+namespace
+{
+struct FolderCase
+{
+    const char* label;
+    std::optional<const char*> configHome; // nullopt: unset
+    const char* expectedBase;              // relative to the test's root folder
+};
+
+class GlobalUiSettingsFolder : public GlobalUiSettingsFile, public ::testing::WithParamInterface<FolderCase> {};
+
+std::string nameOfFolderCase (const ::testing::TestParamInfo<FolderCase>& info) { return info.param.label; }
+} // namespace
+
+TEST_P (GlobalUiSettingsFolder, FileLiesUnderTheXdgConfigFolder)
+{
+    const auto& c = GetParam();
+
+    if (! c.configHome.has_value())
+        unsetenv ("XDG_CONFIG_HOME");
+    else if (juce::String (*c.configHome).startsWith ("/"))
+        setenv ("XDG_CONFIG_HOME", root.getChildFile (juce::String (*c.configHome).substring (1)).getFullPathName().toRawUTF8(), 1);
+    else
+        setenv ("XDG_CONFIG_HOME", *c.configHome, 1);
+
+    {
+        OrvaneAudioProcessor processor;
+        processor.uiSettings.props->setValue ("uiScale", 2.0);
+    }
+
+    const auto expected = root.getChildFile (c.expectedBase).getChildFile ("TOVRIK").getChildFile ("Orvane.settings");
+    EXPECT_TRUE (expected.existsAsFile()) << expected.getFullPathName();
+}
+
+INSTANTIATE_TEST_SUITE_P (Environments, GlobalUiSettingsFolder,
+                          ::testing::Values (FolderCase { "Set", "/elsewhere", "elsewhere" },
+                                             FolderCase { "Unset", std::nullopt, "home/.config" },
+                                             FolderCase { "Empty", "", "home/.config" },
+                                             FolderCase { "Relative", "relative/config", "home/.config" }),
+                          nameOfFolderCase);
