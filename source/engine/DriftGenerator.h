@@ -18,8 +18,12 @@ struct DriftGenerator
     juce::Random rng;
 
     /** Recomputes the smoothing coefficient for the host rate; the wander carries on. */
-    void prepare (double) noexcept {}
+    void prepare (double hostRate) noexcept;
 
     /** Runs n host-rate steps. */
-    void advance (int, double) noexcept {}
+    void advance (int numSamples, double hostRate) noexcept;
+
+private:
+    /** The next draw as a float in [0, 1), at most 1 - 2^-23. */
+    float nextUnitFloat() noexcept;
 };

@@ -1,5 +1,157 @@
 #include "PitchTracker.h"
 
-void PitchTracker::prepare (double) {}
-void PitchTracker::push (float) noexcept {}
-void PitchTracker::analyse() noexcept {}
+#include <cmath>
+
+namespace
+{
+    // Difference window in decimated samples, ring writes between analyses, the normalised
+    // difference a lag must dip below to count as a period, and the confidence kept per
+    // analysis that finds none.
+    constexpr int kWindow = 512;
+    constexpr int kHop = 256;
+    constexpr float kThreshold = 0.15f;
+    constexpr float kConfidenceDecay = 0.8f;
+}
+
+void PitchTracker::prepare (double sampleRate)
+{
+    // About 12 kHz after decimation, whatever the host rate.
+    decimation = juce::jmax (1, (int) std::round (sampleRate / 12000.0));
+    decimatedRate = sampleRate / (double) decimation;
+
+    // Lags for about 1000 Hz down to 30 Hz.
+    minLag = (int) (decimatedRate / 1000.0);
+
+    if (minLag < 3)
+        minLag = 2;
+
+    maxLag = (int) (decimatedRate / 30.0);
+    ringSize = maxLag + kWindow + 1;
+
+    ring.clearQuick();
+    ring.insertMultiple (0, 0.0f, ringSize);
+    diff.clearQuick();
+    diff.insertMultiple (0, 0.0f, maxLag + 1);
+    cmndf.clearQuick();
+    cmndf.insertMultiple (0, 1.0f, maxLag + 1);
+
+    // A 4 kHz pre-filter against aliasing in the decimation.
+    const auto q = (float) (-25132.741228718343 / sampleRate);
+    lpCoef = 1.0f - std::exp (q);
+
+    lpState = 0.0f;
+    pitchHz = 0.0f;
+    confidence = 0.0f;
+    ringWritePos = 0;
+    decimCounter = 0;
+    hopCounter = 0;
+    filledCount = 0;
+}
+
+void PitchTracker::push (float sample) noexcept
+{
+    lpState = (sample - lpState) * lpCoef + lpState;
+
+    if (++decimCounter < decimation)
+        return;
+
+    decimCounter = 0;
+    ring.getRawDataPointer()[ringWritePos] = lpState;
+
+    if (++ringWritePos == ringSize)
+        ringWritePos = 0;
+
+    if (filledCount < ringSize)
+        ++filledCount;
+
+    const int hopsSoFar = hopCounter++;
+
+    if (hopsSoFar < kHop - 1 || filledCount < ringSize)
+        return;
+
+    hopCounter = 0;
+    analyse();
+}
+
+void PitchTracker::analyse() noexcept
+{
+    const float* r = ring.getRawDataPointer();
+    float* d = diff.getRawDataPointer();
+    float* nd = cmndf.getRawDataPointer();
+    const int w = ringWritePos;
+    const int size = ringSize;
+
+    // Difference function over the 512 oldest entries, summed in order over j. Both read
+    // positions wrap at most once (w + maxLag + 511 < 2 * size), so the window splits into at
+    // most three runs of contiguous entries, each a plain loop.
+    for (int tau = minLag; tau <= maxLag; ++tau)
+    {
+        float sum = 0.0f;
+        int j = 0;
+
+        while (j < kWindow)
+        {
+            int a = w + j;
+            int b = w + tau + j;
+
+            if (a >= size)
+                a -= size;
+
+            if (b >= size)
+                b -= size;
+
+            const int run = juce::jmin (kWindow - j, size - a, size - b);
+            const float* ra = r + a;
+            const float* rb = r + b;
+
+            for (int k = 0; k < run; ++k)
+            {
+                const float delta = ra[k] - rb[k];
+                sum += delta * delta;
+            }
+
+            j += run;
+        }
+
+        d[tau] = sum;
+    }
+
+    // Cumulative-mean normalisation; the entry at minLag is always 1.
+    float runningSum = 0.0f;
+
+    for (int tau = minLag; tau <= maxLag; ++tau)
+    {
+        runningSum += d[tau];
+        nd[tau] = runningSum > 1e-12f ? (d[tau] * (float) (tau - minLag + 1)) / runningSum
+                                      : 1.0f;
+    }
+
+    int tau = minLag + 1;
+
+    while (tau < maxLag && ! (nd[tau] < kThreshold))
+        ++tau;
+
+    if (tau >= maxLag)
+    {
+        confidence *= kConfidenceDecay;
+        return;
+    }
+
+    // Walk down to the bottom of the dip.
+    int t = tau + 1;
+
+    while (t < maxLag && nd[t - 1] > nd[t])
+        ++t;
+
+    const int best = t - 1;
+
+    const float a = nd[best - 1];
+    const float b = nd[best];
+    const float c = nd[best + 1];
+    const float den = (a - (b + b)) + c;
+    const float offset = std::abs (den) > 1e-12f ? ((a - c) * 0.5f) / den : 0.0f;
+    const float lag = (float) best + offset;
+
+    pitchHz = (float) (decimatedRate / (double) lag);
+    confidence = juce::jlimit (0.0f, 1.0f, 1.0f - b);
+}
