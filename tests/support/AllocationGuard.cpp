@@ -484,10 +484,22 @@ RealTimeViolations& RealTimeViolations::operator+= (const RealTimeViolations& ot
     deallocations += other.deallocations;
     locks += other.locks;
 
-    if (firstEvent.empty())
+    if (firstEvent == nullptr)
+    {
         firstEvent = other.firstEvent;
+        firstEventStack = other.firstEventStack;
+    }
 
     return *this;
+}
+
+std::string RealTimeViolations::describeFirstEvent() const
+{
+    if (firstEvent == nullptr)
+        return {};
+
+    return std::string (firstEvent) + " at"
+         + describeFrames (firstEventStack.data(), (int) firstEventStack.size());
 }
 
 std::ostream& operator<< (std::ostream& stream, const RealTimeViolations& violations)
@@ -495,8 +507,8 @@ std::ostream& operator<< (std::ostream& stream, const RealTimeViolations& violat
     stream << violations.allocations << " allocation(s), " << violations.deallocations
            << " deallocation(s), " << violations.locks << " lock(s)";
 
-    if (! violations.firstEvent.empty())
-        stream << "; first: " << violations.firstEvent;
+    if (violations.firstEvent != nullptr)
+        stream << "; first: " << violations.describeFirstEvent();
 
     return stream;
 }
@@ -544,8 +556,11 @@ RealTimeViolations ScopedAllocationAndLockCheck::finish()
     result.deallocations = r.deallocations;
     result.locks = r.locks;
 
-    if (r.firstEvent != nullptr)
-        result.firstEvent = std::string (r.firstEvent) + " at" + describeFrames (r.frames + 1, r.numFrames - 1);
+    result.firstEvent = r.firstEvent;
+
+    // Frame 0 is the counting hook itself.
+    if (r.numFrames > 1)
+        result.firstEventStack.assign (r.frames + 1, r.frames + r.numFrames);
 
     return result;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // The test binary replaces the global allocation functions (every form of operator new and
 // delete, malloc, calloc, realloc, free, aligned_alloc, posix_memalign, memalign) and interposes
@@ -20,11 +21,16 @@ struct RealTimeViolations
     std::uint64_t deallocations = 0; // operator delete of every form, free of a non-null pointer
     std::uint64_t locks = 0;         // mutex and rwlock locks (try forms too), condition and semaphore waits
 
-    /** The C function or operator of the first event and the call stack that led to it, named
-        through addr2line where it runs inside the test binary. */
-    std::string firstEvent;
+    /** The C function or operator of the first event (null when there was none) and the call
+        stack that led to it. */
+    const char* firstEvent = nullptr;
+    std::vector<void*> firstEventStack;
 
     bool none() const noexcept { return allocations == 0 && deallocations == 0 && locks == 0; }
+
+    /** The first event and its call stack, one frame a line, named through addr2line where the
+        frame lies in the test binary; empty when there was no event. Slow: for failure messages. */
+    std::string describeFirstEvent() const;
 
     RealTimeViolations& operator+= (const RealTimeViolations& other);
 };

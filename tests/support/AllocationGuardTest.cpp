@@ -115,7 +115,7 @@ TEST_P (AllocationGuardTest, CountsWhatTheArmedThreadDoes)
     EXPECT_EQ (violations.allocations > 0, c.allocates) << violations;
     EXPECT_EQ (violations.deallocations > 0, c.deallocates) << violations;
     EXPECT_EQ (violations.locks > 0, c.locks) << violations;
-    EXPECT_EQ (violations.none(), violations.firstEvent.empty()) << violations;
+    EXPECT_EQ (violations.none(), violations.firstEvent == nullptr) << violations;
 }
 
 INSTANTIATE_TEST_SUITE_P (Events, AllocationGuardTest, testing::ValuesIn (guardCases()),
@@ -188,6 +188,8 @@ TEST (AllocationGuard, ReportsTheFirstEventWithItsCallStack)
     EXPECT_EQ (violations.locks, 1u);
     EXPECT_EQ (violations.allocations, 1u);
     EXPECT_EQ (violations.deallocations, 1u);
-    EXPECT_EQ (violations.firstEvent.rfind ("pthread_mutex_lock at\n", 0), 0u) << violations.firstEvent;
+    const auto description = violations.describeFirstEvent();
+    EXPECT_EQ (description.rfind ("pthread_mutex_lock at\n", 0), 0u) << description;
+    EXPECT_NE (description.find ("ReportsTheFirstEventWithItsCallStack"), std::string::npos) << description;
 }
 } // namespace
