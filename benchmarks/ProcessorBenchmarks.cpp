@@ -1,0 +1,167 @@
+#include "PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Stereo 48 kHz block processing of the whole processor at each oversampling factor, beside the
+// bare up-and-down round trip of the oversampler that factor uses, so that the chain's own cost
+// reads as a ratio within one run. The "realtime" counter is seconds of audio processed per
+// second of CPU time.
+
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr int kChannels = 2;
+constexpr double kWarmUpSeconds = 0.5;
+
+using ParameterSettings = std::vector<std::pair<const char*, float>>;
+
+// Every drive, the feedback, the carrier and the drift high, the envelope pushing index and
+// fold, every filter inside its range and the channels' modulators apart: the most work the
+// per-sample loops do. The pitch stays in TRACK mode, as at the defaults.
+const ParameterSettings kBusyParameters {
+    { "modFold", 1.0f }, { "folds", 1.0f }, { "fbFold", 1.0f }, { "fbAmount", 1.0f },
+    { "carrier", 1.0f }, { "drift", 1.0f }, { "srcInput", 1.0f }, { "pmIndex", 1.0f },
+    { "envToIndex", 1.0f }, { "envToFold", 1.0f }, { "stereo", 90.0f }, { "shape", 0.5f },
+    { "symmetry", 0.3f }, { "tone", 3000.0f }, { "fbTone", 1200.0f }, { "pmTone", 2500.0f },
+    { "oscWave", 2.0f }, { "oscRatio", 5.0f }, { "oscFine", 7.0f }, { "dryWet", 0.5f }
+};
+
+void setParameter (OrvaneAudioProcessor& processor, const char* id, float plainValue)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+/** One second of a stereo 220 Hz tone at -6 dBFS with a little noise, handed out block by
+    block and looped, so the pitch tracker sees a steady voiced input. */
+class TestSignal
+{
+public:
+    TestSignal() : source (kChannels, (int) kSampleRate)
+    {
+        juce::Random random (1234);
+
+        for (int i = 0; i < source.getNumSamples(); ++i)
+        {
+            const auto tone = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / kSampleRate);
+
+            for (int c = 0; c < kChannels; ++c)
+                source.setSample (c, i, tone + 0.05f * (random.nextFloat() * 2.0f - 1.0f));
+        }
+    }
+
+    void copyNext (juce::AudioBuffer<float>& destination, int numSamples)
+    {
+        if (position + numSamples > source.getNumSamples())
+            position = 0;
+
+        for (int c = 0; c < kChannels; ++c)
+            destination.copyFrom (c, 0, source, c, position, numSamples);
+
+        position += numSamples;
+    }
+
+private:
+    juce::AudioBuffer<float> source;
+    int position = 0;
+};
+
+void reportRealTimeFactor (benchmark::State& state, int blockSize)
+{
+    state.counters["realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / kSampleRate,
+                                                     benchmark::Counter::kIsRate);
+}
+
+void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int blockSize)
+{
+    OrvaneAudioProcessor processor;
+    setParameter (processor, "oversample", (float) oversampleIndex);
+
+    if (busy)
+        for (const auto& [id, value] : kBusyParameters)
+            setParameter (processor, id, value);
+
+    processor.prepareToPlay (kSampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (kChannels, blockSize);
+    juce::MidiBuffer midi;
+    TestSignal signal;
+
+    // Past the 20 ms ramps, the glide and the tracker's first analyses.
+    for (int done = 0; done < (int) (kWarmUpSeconds * kSampleRate); done += blockSize)
+    {
+        signal.copyNext (buffer, blockSize);
+        processor.processBlock (buffer, midi);
+    }
+
+    for (auto _ : state)
+    {
+        signal.copyNext (buffer, blockSize);
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    reportRealTimeFactor (state, blockSize);
+}
+
+/** The oversampler alone, built as the processor builds it: half-band equiripple FIR stages,
+    maximum quality, integer latency. */
+void oversamplerRoundTrip (benchmark::State& state, int stages, int blockSize)
+{
+    using Oversampling = juce::dsp::Oversampling<float>;
+    Oversampling oversampler ((size_t) kChannels, (size_t) stages, Oversampling::filterHalfBandFIREquiripple,
+                              true, true);
+    oversampler.initProcessing ((size_t) blockSize);
+
+    juce::AudioBuffer<float> buffer (kChannels, blockSize);
+    TestSignal signal;
+    juce::ScopedNoDenormals noDenormals;
+
+    for (auto _ : state)
+    {
+        signal.copyNext (buffer, blockSize);
+        juce::dsp::AudioBlock<float> block (buffer);
+        auto up = oversampler.processSamplesUp (block);
+        benchmark::DoNotOptimize (up.getChannelPointer (0));
+        oversampler.processSamplesDown (block);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    reportRealTimeFactor (state, blockSize);
+}
+
+const char* const kFactorNames[] { "OFF", "2X", "4X" };
+} // namespace
+
+void ovRegisterBenchmarks()
+{
+    for (const int blockSize : { 512, 64 })
+    {
+        const auto block = std::to_string (blockSize);
+
+        for (int index = 0; index < 3; ++index)
+        {
+            for (const bool busy : { false, true })
+            {
+                const auto name = std::string ("Chain/") + kFactorNames[index] + "/" + (busy ? "busy" : "defaults") + "/" + block;
+                benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state) { processBlock (state, index, busy, blockSize); })
+                    ->Unit (benchmark::kMicrosecond);
+            }
+
+            if (index > 0)
+            {
+                const auto name = std::string ("Oversampler/") + kFactorNames[index] + "/" + block;
+                benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state) { oversamplerRoundTrip (state, index, blockSize); })
+                    ->Unit (benchmark::kMicrosecond);
+            }
+        }
+    }
+}
