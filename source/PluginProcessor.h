@@ -22,8 +22,8 @@ class OrvaneAudioProcessor : public juce::AudioProcessor
 public:
     static constexpr int kScopeSize = 512;
 
-    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using MultiplicativeSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
+    using LinearSmoother = OvSmoothedValue<juce::ValueSmoothingTypes::Linear>;
+    using MultiplicativeSmoother = OvSmoothedValue<juce::ValueSmoothingTypes::Multiplicative>;
 
     OrvaneAudioProcessor();
     ~OrvaneAudioProcessor() override;
