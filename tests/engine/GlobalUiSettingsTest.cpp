@@ -56,7 +56,7 @@ protected:
                 saved.push_back ({ name, std::nullopt });
 
         root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("orvane-settings-test", "");
+                   .getChildFile ("orvane-settings-test-" + juce::Uuid().toString());
         ASSERT_TRUE (root.createDirectory());
         configHome = root.getChildFile ("config");
         setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
@@ -287,6 +287,8 @@ struct FolderCase
     std::optional<const char*> configHome; // nullopt: unset
     const char* expectedBase;              // relative to the test's root folder
 };
+
+void PrintTo (const FolderCase& c, std::ostream* os) { *os << c.label; }
 
 class GlobalUiSettingsFolder : public GlobalUiSettingsFile, public ::testing::WithParamInterface<FolderCase> {};
 

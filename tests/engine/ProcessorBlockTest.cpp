@@ -39,6 +39,8 @@ const LatencyCase kLatencyCases[] {
     { 44100.0, 2, 237, 176400.0 },
 };
 
+void PrintTo (const LatencyCase& c, std::ostream* os) { *os << c.sampleRate << " Hz, oversample " << c.oversampleIndex; }
+
 class ProcessorLatency : public ::testing::TestWithParam<LatencyCase>
 {
 protected:
@@ -188,6 +190,8 @@ const SliceCase kSliceCases[] {
     { "MaxNegativeBlock300", -5, 300, 1, 299 },
 };
 
+void PrintTo (const SliceCase& c, std::ostream* os) { *os << c.label; }
+
 class ProcessorSliceLengths : public ProcessorSlicing, public ::testing::WithParamInterface<SliceCase> {};
 
 std::string nameOfSliceCase (const ::testing::TestParamInfo<SliceCase>& info) { return info.param.label; }
@@ -326,6 +330,8 @@ std::vector<MidiCase> midiCases()
     };
 }
 
+void PrintTo (const MidiCase& c, std::ostream* os) { *os << c.label; }
+
 class ProcessorMidiPitch : public ::testing::TestWithParam<MidiCase>
 {
 protected:
@@ -437,6 +443,8 @@ std::vector<LayoutCase> layoutCases()
         { "DiscreteOne", { S::discreteChannels (1) }, { S::discreteChannels (1) }, false },
     };
 }
+
+void PrintTo (const LayoutCase& c, std::ostream* os) { *os << c.label; }
 
 class ProcessorBusRule : public ::testing::TestWithParam<LayoutCase> {};
 

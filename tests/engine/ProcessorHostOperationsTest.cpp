@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 TEST (ProcessorHostOperations, AnswersOfTheHostOperations)
 {
     OrvaneAudioProcessor processor;
@@ -15,4 +18,165 @@ TEST (ProcessorHostOperations, AnswersOfTheHostOperations)
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getParameters().size(), 32);
+}
+
+TEST (ProcessorHostOperations, ProgramsAndResetChangeNothing)
+{
+    OrvaneAudioProcessor processor;
+    processor.setCurrentProgram (0);
+    processor.changeProgramName (0, "Lead");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+
+    processor.prepareToPlay (48000.0, 256);
+    processor.glidedPitchHz = 330.0f;
+    processor.modPhase = 0.25;
+    processor.reset();
+    processor.releaseResources();
+    EXPECT_EQ (processor.glidedPitchHz, 330.0f);
+    EXPECT_EQ (processor.modPhase, 0.25);
+    EXPECT_EQ (processor.envBuffer.size(), 256);
+}
+
+TEST (ProcessorHostOperations, BusesAreStereoInputAndOutput)
+{
+    OrvaneAudioProcessor processor;
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getBus (true, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (processor.getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (processor.getBus (true, 0)->isEnabled());
+    EXPECT_EQ (processor.getBypassParameter(), nullptr);
+}
+
+TEST (ProcessorHostOperations, EditorIsCreatedOnTheProcessor)
+{
+    OrvaneAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getAudioProcessor(), &processor);
+    processor.editorBeingDeleted (editor.get());
+}
+
+namespace
+{
+void setPlain (OrvaneAudioProcessor& processor, const char* id, float plainValue)
+{
+    auto* param = processor.apvts.getParameter (id);
+    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
+}
+
+struct PrepareCase
+{
+    double sampleRate;
+    int maxBlock;
+    bool bypassed;
+    int expectedSliceLength;
+    int expectedDryDelayMaximum;  // ceil (0.004f widened to double * rate + 61) + 8
+    int expectedDelaySize;        // 2 * ceil (4 * rate * 0.004) + 16
+};
+
+// At 48 kHz the single-precision 0.004 makes the product a hair above 192, so the ceiling adds one.
+const PrepareCase kPrepareCases[] {
+    { 48000.0, 512, false, 512, 262, 1552 },
+    { 44100.0, 300, true, 300, 246, 1428 },
+    { 96000.0, 0, true, 1, 454, 3088 },
+};
+
+void PrintTo (const PrepareCase& c, std::ostream* os) { *os << c.sampleRate << " Hz, max block " << c.maxBlock << (c.bypassed ? ", bypassed" : ""); }
+
+class ProcessorPreparation : public ::testing::TestWithParam<PrepareCase> {};
+} // namespace
+
+TEST_P (ProcessorPreparation, SizesAndResetsTheChain)
+{
+    const auto& c = GetParam();
+    OrvaneAudioProcessor processor;
+    setPlain (processor, "masterBypass", c.bypassed ? 1.0f : 0.0f);
+
+    // State that preparation must reset, and state it must leave alone.
+    processor.glidedPitchHz = 523.0f;
+    processor.modPhase = 0.5;
+    processor.carrierPhase = 0.75;
+    processor.wetEnvelope = 0.5f;
+    processor.midiPitchHz = 880.0f;
+    processor.workingRate = 12345.0;
+    processor.dryDelaySamples = 7.0f;
+    processor.snapSmoothers = false;
+
+    processor.prepareToPlay (c.sampleRate, c.maxBlock);
+
+    EXPECT_EQ (processor.hostRate, c.sampleRate);
+    EXPECT_EQ (processor.numChannels, 2);
+    EXPECT_EQ (processor.maxSliceLength, c.expectedSliceLength);
+    EXPECT_EQ (processor.envBuffer.size(), c.expectedSliceLength);
+    EXPECT_EQ (processor.dryBuffer.getNumChannels(), 2);
+    EXPECT_EQ (processor.dryBuffer.getNumSamples(), c.expectedSliceLength);
+    EXPECT_EQ (processor.bypassBuffer.getNumChannels(), 2);
+    EXPECT_EQ (processor.bypassBuffer.getNumSamples(), c.expectedSliceLength);
+    EXPECT_EQ (processor.dryDelay.getMaximumDelayInSamples(), c.expectedDryDelayMaximum);
+
+    for (const auto& state : processor.channelStates)
+    {
+        EXPECT_EQ (state.delaySize, c.expectedDelaySize);
+        EXPECT_EQ (state.delayBuffer.size(), c.expectedDelaySize);
+    }
+
+    ASSERT_NE (processor.oversampler2x, nullptr);
+    ASSERT_NE (processor.oversampler4x, nullptr);
+    EXPECT_EQ (processor.oversampler2x->getOversamplingFactor(), 2u);
+    EXPECT_EQ (processor.oversampler4x->getOversamplingFactor(), 4u);
+    EXPECT_EQ (processor.oversampler2x->getLatencyInSamples(), 49.0f);
+    EXPECT_EQ (processor.oversampler4x->getLatencyInSamples(), 61.0f);
+
+    // Prepared while bypassed: fully bypassed at once, no fade.
+    const float b = c.bypassed ? 1.0f : 0.0f;
+    EXPECT_EQ (processor.bypassSmoother.getCurrentValue(), b);
+    EXPECT_EQ (processor.bypassSmoother.getTargetValue(), b);
+    EXPECT_FALSE (processor.bypassSmoother.isSmoothing());
+    EXPECT_EQ (processor.wasBypassed, c.bypassed);
+
+    const auto rate = (float) c.sampleRate;
+    EXPECT_EQ (processor.wetAttackCoef, 1.0f - std::exp (-1.0f / (0.01f * rate)));
+    EXPECT_EQ (processor.wetReleaseCoef, 1.0f - std::exp (-1.0f / (0.2f * rate)));
+    EXPECT_EQ (processor.wetEnvelope, 0.0f);
+
+    EXPECT_EQ (processor.appliedOversampleIndex, -1);
+    EXPECT_EQ (processor.glidedPitchHz, 110.0f);
+    EXPECT_EQ (processor.modPhase, 0.0);
+    EXPECT_EQ (processor.carrierPhase, 0.0);
+
+    EXPECT_EQ (processor.midiPitchHz, 880.0f);
+    EXPECT_EQ (processor.workingRate, 12345.0);
+    EXPECT_EQ (processor.dryDelaySamples, 7.0f);
+    EXPECT_FALSE (processor.snapSmoothers);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, ProcessorPreparation, ::testing::ValuesIn (kPrepareCases));
+
+TEST (ProcessorOversamplingSetUp, FirstBlockSetsTheDcPolesForTheWorkingRate)
+{
+    for (const int choice : { 0, 1, 2 })
+    {
+        OrvaneAudioProcessor processor;
+        setPlain (processor, "oversample", (float) choice);
+        processor.prepareToPlay (44100.0, 128);
+
+        juce::AudioBuffer<float> buffer (2, 16);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+
+        const double workingRate = 44100.0 * (choice == 2 ? 4.0 : (choice == 1 ? 2.0 : 1.0));
+        const float pole = 1.0f + (float) (-2.0 * juce::MathConstants<double>::pi * 10.0 / workingRate);
+
+        for (const auto& state : processor.channelStates)
+        {
+            EXPECT_EQ (state.mainDc.pole, pole) << choice;
+            EXPECT_EQ (state.fbDc.pole, pole) << choice;
+        }
+    }
 }

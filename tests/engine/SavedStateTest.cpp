@@ -52,7 +52,7 @@ protected:
             oldConfigHome = std::string (old);
 
         configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("orvane-state-test", "");
+                         .getChildFile ("orvane-state-test-" + juce::Uuid().toString());
         ASSERT_TRUE (configHome.createDirectory());
         setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
     }
@@ -262,6 +262,8 @@ std::vector<MalformedCase> malformedCases()
         { "LongerRootTag", [] (const auto&) { return wrap ("<OrvaneParamsX><PARAM id=\"tone\" value=\"600.0\"/></OrvaneParamsX>"); } },
     };
 }
+
+void PrintTo (const MalformedCase& c, std::ostream* os) { *os << c.label; }
 
 class SavedStateMalformed : public SavedState, public ::testing::WithParamInterface<MalformedCase> {};
 

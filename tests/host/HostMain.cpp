@@ -9,7 +9,7 @@ int main (int argc, char** argv)
     // The loaded plug-in opens its settings file under XDG_CONFIG_HOME: keep it away from the
     // user's own folder even when the binary is run by hand.
     const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("orvane-host-test", "");
+                                .getChildFile ("orvane-host-test-" + juce::Uuid().toString());
     configHome.createDirectory();
     setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
 
