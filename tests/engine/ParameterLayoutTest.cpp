@@ -127,7 +127,9 @@ TEST_P (ParameterLayout, RowMatchesTheTable)
     EXPECT_FLOAT_EQ (param->getValue(), param->getDefaultValue());
 
     if (row.plainAtHalf != 0.0f)
+    {
         EXPECT_NEAR (range.convertFrom0to1 (0.5f), row.plainAtHalf, row.plainAtHalf * 1.0e-5f);
+    }
 
     if (row.kind == Kind::choice)
     {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -466,3 +467,43 @@ TEST_P (ProcessorBusRule, LayoutIsSupportedOnlyWhenInputEqualsOutputAndIsMonoOrS
 }
 
 INSTANTIATE_TEST_SUITE_P (Layouts, ProcessorBusRule, ::testing::ValuesIn (layoutCases()), nameOfLayoutCase);
+
+TEST (ProcessorOversampleSwitch, GlideAndEnvelopeRunOnAcrossTheSwitch)
+{
+    OrvaneAudioProcessor processor;
+    setPlain (processor, "pitchMode", 2.0f);    // FREE
+    setPlain (processor, "freeHz", 440.0f);
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    auto fill = [&buffer]
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int s = 0; s < 512; ++s)
+                buffer.setSample (ch, s, 0.5f * std::sin (0.06f * (float) s));
+    };
+
+    // 20 ms of glide: after half a second the carrier sits on 440 Hz.
+    for (int i = 0; i < 50; ++i)
+    {
+        fill();
+        processor.processBlock (buffer, midi);
+    }
+
+    ASSERT_NEAR (processor.glidedPitchHz, 440.0f, 0.5f);
+    const float envelopeBefore = processor.envelopeLevel.load();
+    ASSERT_GT (envelopeBefore, 0.1f);
+
+    for (const float choice : { 2.0f, 1.0f })
+    {
+        setPlain (processor, "oversample", choice);
+        fill();
+        processor.processBlock (buffer, midi);
+
+        EXPECT_EQ (processor.appliedOversampleIndex, (int) choice);
+        EXPECT_NEAR (processor.glidedPitchHz, 440.0f, 0.5f) << "a reset would glide up from 110 Hz again";
+        EXPECT_NEAR (processor.envelopeLevel.load(), envelopeBefore, 0.5f * envelopeBefore);
+    }
+}
