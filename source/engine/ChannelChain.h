@@ -35,7 +35,7 @@ struct ChainSampleValues
 
 /** One channel's chain for one working-rate sample of input x: modulator, phase-modulation
     delay, carrier, main fold, DC blocker, tone and the feedback path. Returns the wet sample. */
-inline float runChannelBody (ChannelState& s, int channel, float x, const ChainSampleValues& v) noexcept
+forcedinline float runChannelBody (ChannelState& s, int channel, float x, const ChainSampleValues& v) noexcept
 {
     float ph = (float) channel * v.stereo + v.modPh;
     if (ph >= 1.0f)

@@ -188,16 +188,13 @@ inline float cubicDelayRead (const float* buffer, int size, int writeIndex, floa
     const int k = (int) r;
     const float f = r - (float) k;
 
-    const auto at = [buffer, size] (int i) noexcept
-    {
-        i %= size;
-        return buffer[i < 0 ? i + size : i];
-    };
+    // k is in [0, size] (r + size may round up to size), so each neighbour wraps at most once.
+    const auto wrap = [size] (int i) noexcept { return i < 0 ? i + size : (i >= size ? i - size : i); };
 
-    const float p0 = at (k - 1);
-    const float p1 = at (k);
-    const float p2 = at (k + 1);
-    const float p3 = at (k + 2);
+    const float p0 = buffer[wrap (k - 1)];
+    const float p1 = buffer[wrap (k)];
+    const float p2 = buffer[wrap (k + 1)];
+    const float p3 = buffer[wrap (k + 2)];
 
     const float a3 = p3 * 0.5f + (p2 * -1.5f + (p1 * 1.5f + p0 * -0.5f));
     const float a2 = p3 * -0.5f + ((p2 + p2) + (p1 * -2.5f + p0));

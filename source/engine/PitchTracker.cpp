@@ -1,6 +1,8 @@
 #include "PitchTracker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -11,6 +13,14 @@ namespace
     constexpr int kHop = 256;
     constexpr float kThreshold = 0.15f;
     constexpr float kConfidenceDecay = 0.8f;
+
+    // Lags whose difference sums run side by side: each is still summed in order over the
+    // window, but the independent sums vectorise across lags.
+    constexpr int kLagBlock = 16;
+
+    // Four independent single-precision sums per register (GCC and Clang vector extension;
+    // element-wise IEEE arithmetic, exactly as the scalar sums).
+    typedef float Lanes __attribute__ ((vector_size (16)));
 }
 
 void PitchTracker::prepare (double sampleRate)
@@ -34,6 +44,8 @@ void PitchTracker::prepare (double sampleRate)
     diff.insertMultiple (0, 0.0f, maxLag + 1);
     cmndf.clearQuick();
     cmndf.insertMultiple (0, 1.0f, maxLag + 1);
+    window.clearQuick();
+    window.insertMultiple (0, 0.0f, ringSize + kLagBlock);
 
     // A 4 kHz pre-filter against aliasing in the decimation.
     const auto q = (float) (-25132.741228718343 / sampleRate);
@@ -81,39 +93,34 @@ void PitchTracker::analyse() noexcept
     const int w = ringWritePos;
     const int size = ringSize;
 
-    // Difference function over the 512 oldest entries, summed in order over j. Both read
-    // positions wrap at most once (w + maxLag + 511 < 2 * size), so the window splits into at
-    // most three runs of contiguous entries, each a plain loop.
-    for (int tau = minLag; tau <= maxLag; ++tau)
+    // Difference function over the 512 oldest entries. The largest index reached is
+    // maxLag + 511 < size, so the unwrapped copy holds every entry a lag reads.
+    float* lin = window.getRawDataPointer();
+    std::copy (r + w, r + size, lin);
+    std::copy (r, r + w, lin + (size - w));
+
+    for (int tau0 = minLag; tau0 <= maxLag; tau0 += kLagBlock)
     {
-        float sum = 0.0f;
-        int j = 0;
+        Lanes sums[kLagBlock / 4] = {};
+        const float* lagged = lin + tau0;
 
-        while (j < kWindow)
+        for (int j = 0; j < kWindow; ++j)
         {
-            int a = w + j;
-            int b = w + tau + j;
+            const Lanes oldest = { lin[j], lin[j], lin[j], lin[j] };
 
-            if (a >= size)
-                a -= size;
-
-            if (b >= size)
-                b -= size;
-
-            const int run = juce::jmin (kWindow - j, size - a, size - b);
-            const float* ra = r + a;
-            const float* rb = r + b;
-
-            for (int k = 0; k < run; ++k)
+            for (int v = 0; v < kLagBlock / 4; ++v)
             {
-                const float delta = ra[k] - rb[k];
-                sum += delta * delta;
+                Lanes later;
+                std::memcpy (&later, lagged + j + 4 * v, sizeof (later));
+                const Lanes delta = oldest - later;
+                sums[v] += delta * delta;
             }
-
-            j += run;
         }
 
-        d[tau] = sum;
+        const int count = juce::jmin (kLagBlock, maxLag - tau0 + 1);
+
+        for (int k = 0; k < count; ++k)
+            d[tau0 + k] = sums[k / 4][k % 4];
     }
 
     // Cumulative-mean normalisation; the entry at minLag is always 1.

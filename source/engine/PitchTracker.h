@@ -31,4 +31,7 @@ public:
 
 private:
     void analyse() noexcept;
+
+    // The ring unwrapped oldest entry first, with room for a whole block of lags past maxLag.
+    juce::Array<float> window;
 };
