@@ -105,8 +105,15 @@ TEST_P (ProcessorPreparation, SizesAndResetsTheChain)
     processor.workingRate = 12345.0;
     processor.dryDelaySamples = 7.0f;
     processor.snapSmoothers = false;
+    processor.inGainSmoother.setTargetValue (1.0f);
+    processor.mixSmoother.setTargetValue (0.5f);
 
     processor.prepareToPlay (c.sampleRate, c.maxBlock);
+
+    // Host-rate smoothers jump to their targets.
+    EXPECT_EQ (processor.inGainSmoother.getCurrentValue(), 1.0f);
+    EXPECT_FALSE (processor.inGainSmoother.isSmoothing());
+    EXPECT_EQ (processor.mixSmoother.getCurrentValue(), 0.5f);
 
     EXPECT_EQ (processor.hostRate, c.sampleRate);
     EXPECT_EQ (processor.numChannels, 2);
@@ -179,4 +186,90 @@ TEST (ProcessorOversamplingSetUp, FirstBlockSetsTheDcPolesForTheWorkingRate)
             EXPECT_EQ (state.fbDc.pole, pole) << choice;
         }
     }
+}
+
+namespace
+{
+// Fully bypassed slices leave the chain state alone, so what the set-up resets shows.
+class ProcessorOversamplingSetUpState : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setPlain (processor, "masterBypass", 1.0f);
+        setPlain (processor, "oversample", 0.0f);
+        processor.prepareToPlay (48000.0, 256);
+        runBlock();
+        ASSERT_EQ (processor.appliedOversampleIndex, 0);
+    }
+
+    void runBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    void dirty()
+    {
+        for (auto& state : processor.channelStates)
+        {
+            state.delayBuffer.set (3, 0.7f);
+            state.delayWritePos = 5;
+            state.fbOut = 0.5f;
+            state.toneLp = 0.3f;
+            state.mainDc.prevOut = 0.2f;
+        }
+
+        processor.srcOscSmoother.setCurrentAndTargetValue (0.1f);
+        processor.srcOscSmoother.setTargetValue (0.9f);
+        processor.pmToneSmoother.setCurrentAndTargetValue (1000.0f);
+        processor.pmToneSmoother.setTargetValue (2000.0f);
+        processor.snapSmoothers = false;
+        processor.glidedPitchHz = 300.0f;
+        processor.modPhase = 0.125;
+    }
+
+    OrvaneAudioProcessor processor;
+};
+} // namespace
+
+TEST_F (ProcessorOversamplingSetUpState, ChoiceChangeResetsTheChainAndLeavesGlideAndPhases)
+{
+    dirty();
+    setPlain (processor, "oversample", 2.0f);
+    runBlock();
+
+    for (const auto& state : processor.channelStates)
+    {
+        EXPECT_EQ (state.delaySize, 2 * 768 + 16);
+        EXPECT_EQ (state.delayBuffer[3], 0.0f);
+        EXPECT_EQ (state.delayWritePos, 0);
+        EXPECT_EQ (state.fbOut, 0.0f);
+        EXPECT_EQ (state.toneLp, 0.0f);
+        EXPECT_EQ (state.mainDc.prevOut, 0.0f);
+    }
+
+    // The working-rate smoothers jump to their targets.
+    EXPECT_EQ (processor.srcOscSmoother.getCurrentValue(), 0.9f);
+    EXPECT_FALSE (processor.srcOscSmoother.isSmoothing());
+    EXPECT_EQ (processor.pmToneSmoother.getCurrentValue(), 2000.0f);
+    EXPECT_FALSE (processor.pmToneSmoother.isSmoothing());
+    EXPECT_TRUE (processor.snapSmoothers);
+
+    EXPECT_EQ (processor.glidedPitchHz, 300.0f);
+    EXPECT_EQ (processor.modPhase, 0.125);
+    EXPECT_EQ (processor.dryDelaySamples, 48000.0f * 0.004f + 61.0f);
+}
+
+TEST_F (ProcessorOversamplingSetUpState, SameChoiceResetsNothing)
+{
+    dirty();
+    runBlock();
+
+    EXPECT_EQ (processor.channelStates[0].fbOut, 0.5f);
+    EXPECT_EQ (processor.channelStates[1].delayBuffer[3], 0.7f);
+    EXPECT_TRUE (processor.srcOscSmoother.isSmoothing());
+    EXPECT_FALSE (processor.snapSmoothers);
 }
