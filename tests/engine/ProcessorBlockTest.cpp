@@ -38,6 +38,8 @@ const LatencyCase kLatencyCases[] {
     { 44100.0, 0, 176, 44100.0 },
     { 44100.0, 1, 225, 88200.0 },
     { 44100.0, 2, 237, 176400.0 },
+    { 88200.0, 0, 353, 88200.0 },      // 352.8 rounds up
+    { 88200.0, 2, 414, 352800.0 },     // 413.8
 };
 
 void PrintTo (const LatencyCase& c, std::ostream* os) { *os << c.sampleRate << " Hz, oversample " << c.oversampleIndex; }
