@@ -321,3 +321,25 @@ INSTANTIATE_TEST_SUITE_P (Environments, GlobalUiSettingsFolder,
                                              FolderCase { "Empty", "", "home/.config" },
                                              FolderCase { "Relative", "relative/config", "home/.config" }),
                           nameOfFolderCase);
+
+TEST_F (GlobalUiSettingsFile, RestoredProjectReplacesTheImportedPropertiesButNotTheFile)
+{
+    writeSettings (valuesXml ({ { "uiScale", "1.5" }, { "masterCollapsed", "1" } }));
+    const auto original = settingsFile().loadFileAsString();
+
+    {
+        OrvaneAudioProcessor processor;
+        ASSERT_EQ ((double) processor.apvts.state.getProperty ("uiScale"), 1.5);
+
+        const juce::String text ("<OrvaneParams uiScale=\"0.75\"><PARAM id=\"tone\" value=\"600.0\"/></OrvaneParams>");
+        juce::MemoryBlock state;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), state);
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        EXPECT_EQ ((double) processor.apvts.state.getProperty ("uiScale"), 0.75);
+        EXPECT_FALSE (processor.apvts.state.hasProperty ("masterCollapsed"));
+        EXPECT_EQ (processor.uiSettings.props->getDoubleValue ("uiScale"), 1.5);
+    }
+
+    EXPECT_EQ (settingsFile().loadFileAsString(), original);
+}
