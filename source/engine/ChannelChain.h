@@ -33,48 +33,72 @@ struct ChainSampleValues
     float fbToneCoef = 0.5f;
 };
 
-/** One channel's chain for one working-rate sample of input x: modulator, phase-modulation
-    delay, carrier, main fold, DC blocker, tone and the feedback path. Returns the wet sample. */
-forcedinline float runChannelBody (ChannelState& s, int channel, float x, const ChainSampleValues& v) noexcept
+/** The chains of numChannels channels (1 or 2) for one working-rate sample, each channel's
+    input x[c] replaced by its wet output: modulator, phase-modulation delay, carrier, main
+    fold, DC blocker, tone and the feedback path. The channels are independent; running each
+    step for all of them before the next lets their serial chains overlap in the processor. */
+template <int numChannels>
+forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainSampleValues& v) noexcept
 {
-    float ph = (float) channel * v.stereo + v.modPh;
-    if (ph >= 1.0f)
-        ph = ph - 1.0f;
+    float y[numChannels], dl[numChannels];
 
-    const float osc = oscillatorWave (v.wave, ph, v.dtMod);
-    const float m = ((s.fbOut * v.fbGain) + ((x * v.srcInput) + (osc * v.srcOsc))) * v.modDrive;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        ChannelState& s = states[c];
 
-    const float y = adaaTriFold (s.modFoldState, m);
-    s.modFoldOut = y;
+        float ph = (float) c * v.stereo + v.modPh;
+        if (ph >= 1.0f)
+            ph = ph - 1.0f;
 
-    const float clamped = y < -1.0f ? -1.0f : std::min (1.0f, y);
-    onePoleStep (s.pmToneLp, clamped, v.pmToneCoef);
+        const float osc = oscillatorWave (v.wave, ph, v.dtMod);
+        const float m = ((s.fbOut * v.fbGain) + ((x[c] * v.srcInput) + (osc * v.srcOsc))) * v.modDrive;
 
-    float* const buffer = s.delayBuffer.getRawDataPointer();
-    buffer[s.delayWritePos] = x;
-    const float d = (s.pmToneLp * v.depth + 1.0f) * v.baseDelay;
-    float dl = cubicDelayRead (buffer, s.delaySize, s.delayWritePos, d);
+        y[c] = adaaTriFold (s.modFoldState, m);
+        s.modFoldOut = y[c];
+    }
 
-    if (++s.delayWritePos == s.delaySize)
-        s.delayWritePos = 0;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        ChannelState& s = states[c];
+        const float clamped = y[c] < -1.0f ? -1.0f : std::min (1.0f, y[c]);
+        onePoleStep (s.pmToneLp, clamped, v.pmToneCoef);
+
+        float* const buffer = s.delayBuffer.getRawDataPointer();
+        buffer[s.delayWritePos] = x[c];
+        const float d = (s.pmToneLp * v.depth + 1.0f) * v.baseDelay;
+        dl[c] = cubicDelayRead (buffer, s.delaySize, s.delayWritePos, d);
+
+        if (++s.delayWritePos == s.delaySize)
+            s.delayWritePos = 0;
+    }
 
     if (v.carrier > 0.0001f)
     {
-        const float sine = std::sin (v.carPh * 6.2831855f + y * v.pmAmount);
-        dl = dl + (sine * v.carrierAmp - dl) * v.carrier;
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const float sine = std::sin (v.carPh * 6.2831855f + y[c] * v.pmAmount);
+            dl[c] = dl[c] + (sine * v.carrierAmp - dl[c]) * v.carrier;
+        }
     }
 
-    const float u = dl * v.foldDrive + v.symmetry;
-    const FoldPair folded = adaaDualFold (s.mainFoldState, u);
-    const float y2 = (folded.sine - folded.tri) * v.shape + folded.tri;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        ChannelState& s = states[c];
+        const float u = dl[c] * v.foldDrive + v.symmetry;
+        const FoldPair folded = adaaDualFold (s.mainFoldState, u);
+        const float y2 = (folded.sine - folded.tri) * v.shape + folded.tri;
 
-    const float h = dcBlockerStep (s.mainDc, y2);
-    onePoleStep (s.toneLp, h, v.toneCoef);
+        const float h = dcBlockerStep (s.mainDc, y2);
+        onePoleStep (s.toneLp, h, v.toneCoef);
+    }
 
-    const float z = adaaTriFold (s.fbFoldState, s.toneLp * v.fbDrive);
-    onePoleStep (s.fbToneLp, z, v.fbToneCoef);
-    const float h2 = dcBlockerStep (s.fbDc, s.fbToneLp);
-    s.fbOut = softLimit (h2);
-
-    return s.toneLp;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        ChannelState& s = states[c];
+        const float z = adaaTriFold (s.fbFoldState, s.toneLp * v.fbDrive);
+        onePoleStep (s.fbToneLp, z, v.fbToneCoef);
+        const float h2 = dcBlockerStep (s.fbDc, s.fbToneLp);
+        s.fbOut = softLimit (h2);
+        x[c] = s.toneLp;
+    }
 }

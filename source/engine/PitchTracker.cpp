@@ -101,22 +101,30 @@ void PitchTracker::analyse() noexcept
 
     for (int tau0 = minLag; tau0 <= maxLag; tau0 += kLagBlock)
     {
-        Lanes sums[kLagBlock / 4] = {};
+        Lanes sum0 = {}, sum1 = {}, sum2 = {}, sum3 = {};
         const float* lagged = lin + tau0;
+
+        const auto load = [] (const float* p) noexcept
+        {
+            Lanes lanes;
+            std::memcpy (&lanes, p, sizeof (lanes));
+            return lanes;
+        };
 
         for (int j = 0; j < kWindow; ++j)
         {
             const Lanes oldest = { lin[j], lin[j], lin[j], lin[j] };
-
-            for (int v = 0; v < kLagBlock / 4; ++v)
-            {
-                Lanes later;
-                std::memcpy (&later, lagged + j + 4 * v, sizeof (later));
-                const Lanes delta = oldest - later;
-                sums[v] += delta * delta;
-            }
+            const Lanes d0 = oldest - load (lagged + j);
+            const Lanes d1 = oldest - load (lagged + j + 4);
+            const Lanes d2 = oldest - load (lagged + j + 8);
+            const Lanes d3 = oldest - load (lagged + j + 12);
+            sum0 += d0 * d0;
+            sum1 += d1 * d1;
+            sum2 += d2 * d2;
+            sum3 += d3 * d3;
         }
 
+        const Lanes sums[kLagBlock / 4] = { sum0, sum1, sum2, sum3 };
         const int count = juce::jmin (kLagBlock, maxLag - tau0 + 1);
 
         for (int k = 0; k < count; ++k)

@@ -222,6 +222,7 @@ void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool b
 
     // Equal-power mix of the wet signal and the latency-aligned, ducked dry signal.
     float outPeak = 0.0f;
+    float lastMix = -1.0f, s = 0.0f, co = 1.0f; // the gains are recomputed only when the mix moves
 
     for (int i = 0; i < n; ++i)
     {
@@ -235,8 +236,13 @@ void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool b
         const float k = wetPeak > wetEnvelope ? wetAttackCoef : wetReleaseCoef;
         wetEnvelope = (wetPeak - wetEnvelope) * k + wetEnvelope;
 
-        const float s = std::sin (mix * 1.5707964f);
-        const float co = std::cos (mix * 1.5707964f);
+        if (mix != lastMix)
+        {
+            s = std::sin (mix * 1.5707964f);
+            co = std::cos (mix * 1.5707964f);
+            lastMix = mix;
+        }
+
         const float d = (co + co) * s;
         const float duck = ((d * -0.8f) * d) * std::min (wetEnvelope * 1.5f, 1.0f) + 1.0f;
 
@@ -362,10 +368,17 @@ void OrvaneAudioProcessor::runWorkingRateLoop (float* const* channels, int numSl
         v.carrierAmp = std::min (envelope * 1.2f, 1.0f);
         v.pmAmount = index * 12.566371f;
 
-        channels[0][i] = runChannelBody (channelStates[0], 0, channels[0][i], v);
-
         if (numSliceChannels > 1)
-            channels[1][i] = runChannelBody (channelStates[1], 1, channels[1][i], v);
+        {
+            float frame[2] = { channels[0][i], channels[1][i] };
+            runChannelBodies<2> (channelStates.data(), frame, v);
+            channels[0][i] = frame[0];
+            channels[1][i] = frame[1];
+        }
+        else
+        {
+            runChannelBodies<1> (channelStates.data(), channels[0] + i, v);
+        }
 
         if ((i & (in.factor - 1)) == 0)
         {
