@@ -28,10 +28,7 @@ void drawOverflowingText (juce::Graphics& g, const juce::String& text, const juc
 }
 } // namespace
 
-StepSlider::StepSlider()
-    : colour (ovSpice)
-{
-}
+StepSlider::StepSlider() = default;
 
 StepSlider::~StepSlider() = default;
 

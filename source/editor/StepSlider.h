@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "Palette.h"
+
 #include <functional>
 
 /** A horizontal stepped selector: every step's label above a track with one mark per step
@@ -24,7 +26,7 @@ public:
     /** Run with the new index when a click or drag selects another step. */
     std::function<void (int)> onChange;
     juce::StringArray items;
-    juce::Colour colour;
+    juce::Colour colour { ovSpice };
     int index = 0;
 
 private:

@@ -18,6 +18,15 @@ using editortest::snapshot;
 
 namespace
 {
+juce::MouseEvent mouseAt (juce::Component& component, float x)
+{
+    const juce::Point<float> position (x, 5.0f);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, juce::Time::getCurrentTime(), position,
+                             juce::Time::getCurrentTime(), 1, false);
+}
+
 // Pop-up menus open inside a host component instead of on the desktop, so they can be
 // inspected and driven without a display; painted items are recorded.
 class PopupHostLookAndFeel : public OrvaneLookAndFeel
@@ -118,15 +127,6 @@ protected:
     OvpPickCombo combo;
     int changes = 0, reselects = 0;
 };
-
-juce::MouseEvent mouseAt (juce::Component& component, float x)
-{
-    const juce::Point<float> position (x, 5.0f);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
-                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &component, &component, juce::Time::getCurrentTime(), position,
-                             juce::Time::getCurrentTime(), 1, false);
-}
 } // namespace
 
 TEST_F (PickComboTest, PopupItemHeightFollowsTheBox)
@@ -181,6 +181,31 @@ TEST_F (PickComboTest, TicksTheSelectedItemInACopy)
     ASSERT_EQ (again.size(), 3u);
     EXPECT_FALSE (again[1].ticked);
     EXPECT_TRUE (again[2].ticked);
+}
+
+TEST_F (PickComboTest, TicksReachSubMenus)
+{
+    addThreeItems();
+    juce::PopupMenu more;
+    more.addItem (10, "1/32");
+    more.addItem (11, "1/64");
+    combo.getRootMenu()->addSubMenu ("MORE", more);
+    combo.setSelectedId (11, juce::dontSendNotification);
+    combo.showPopup();
+
+    // Highlight the sub-menu's entry and open it: a second menu window beside the first.
+    for (int i = 0; i < 4; ++i)
+        press (juce::KeyPress::downKey);
+
+    press (juce::KeyPress::rightKey);
+    ASSERT_EQ (lookAndFeel.host.getNumChildComponents(), 2);
+
+    lookAndFeel.painted.clear();
+    snapshot (*lookAndFeel.host.getChildComponent (1));
+    const auto items = lookAndFeel.painted;
+    ASSERT_EQ (items.size(), 2u);
+    EXPECT_FALSE (items[0].ticked);
+    EXPECT_TRUE (items[1].ticked);
 }
 
 TEST_F (PickComboTest, RepickRunsOnReselectOnly)
@@ -242,6 +267,26 @@ TEST_F (PickComboTest, EmptyComboOffersNoChoicesDisabled)
     EXPECT_EQ (combo.getSelectedId(), 0);
     EXPECT_EQ (combo.getNumItems(), 0);
     EXPECT_EQ (changes + reselects, 0);
+}
+
+TEST_F (PickComboTest, OpensFromAMouseDownAndClosesWhenDisabledMeanwhile)
+{
+    addThreeItems();
+
+    // The framework marks the pop-up active and calls showPopup asynchronously.
+    combo.mouseDown (mouseAt (combo, 5.0f));
+    EXPECT_TRUE (combo.isPopupActive());
+    pumpMessages();
+    EXPECT_NE (menuWindow(), nullptr);
+    press (juce::KeyPress::escapeKey);
+    EXPECT_FALSE (combo.isPopupActive());
+
+    combo.mouseDown (mouseAt (combo, 5.0f));
+    EXPECT_TRUE (combo.isPopupActive());
+    parent.setEnabled (false);
+    pumpMessages();
+    EXPECT_FALSE (combo.isPopupActive());
+    EXPECT_EQ (menuWindow(), nullptr);
 }
 
 TEST_F (PickComboTest, DisabledComboNeverOpens)
