@@ -292,6 +292,34 @@ TEST_F (LookAndFeelTest, DisabledLabelTextAtHalfAlpha)
     }
 }
 
+TEST_F (LookAndFeelTest, LabelBeingEditedShowsOnlyItsBackground)
+{
+    juce::Component parent;
+    parent.setLookAndFeel (&lookAndFeel);
+    parent.setSize (100, 40);
+    juce::Label label ({}, "MMMM");
+    label.setColour (juce::Label::backgroundColourId, juce::Colour (ovBgMid));
+    label.setBounds (0, 0, 100, 20);
+    label.setEditable (true);
+    parent.addAndMakeVisible (label);
+
+    auto paintLabel = [&]
+    {
+        return paintInto (100, 20, 4.0f, [&] (juce::Graphics& g) { lookAndFeel.drawLabel (g, label); });
+    };
+
+    EXPECT_GT (editortest::countPixels (paintLabel(), juce::Colour (ovDim)), 0);
+
+    label.showEditor();
+    ASSERT_TRUE (label.isBeingEdited());
+    const auto image = paintLabel();
+    EXPECT_EQ (editortest::countPixels (image, juce::Colour (ovDim)), 0);
+    EXPECT_EQ (at (image, 50.0f, 10.0f, 4.0f).getARGB(), ovBgMid);
+
+    label.hideEditor (true);
+    parent.setLookAndFeel (nullptr);
+}
+
 TEST_F (LookAndFeelTest, ComboBoxDrawsNoArrow)
 {
     juce::Component parent;
