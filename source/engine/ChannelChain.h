@@ -33,6 +33,18 @@ struct ChainSampleValues
     float fbToneCoef = 0.5f;
 };
 
+/** fbOut x fbGain, the feedback into the modulator sum. The limiter is evaluated only when its
+    output is weighted: tanh keeps the sign of its argument, so at gain 0 the product is exactly
+    the signed zero that the full product gives. */
+inline float feedbackTerm (ChannelState& s, float fbGain) noexcept
+{
+    if (fbGain == 0.0f && ! std::isnan (s.fbLimiterIn))
+        return std::copysign (0.0f, s.fbLimiterIn) * fbGain;
+
+    s.fbOut = softLimit (s.fbLimiterIn);
+    return s.fbOut * fbGain;
+}
+
 /** The chains of numChannels channels (1 or 2) for one working-rate sample, each channel's
     input x[c] replaced by its wet output: modulator, phase-modulation delay, carrier, main
     fold, DC blocker, tone and the feedback path. The channels are independent; running each
@@ -51,7 +63,7 @@ forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainS
             ph = ph - 1.0f;
 
         const float osc = oscillatorWave (v.wave, ph, v.dtMod);
-        const float m = ((s.fbOut * v.fbGain) + ((x[c] * v.srcInput) + (osc * v.srcOsc))) * v.modDrive;
+        const float m = (feedbackTerm (s, v.fbGain) + ((x[c] * v.srcInput) + (osc * v.srcOsc))) * v.modDrive;
 
         y[c] = adaaTriFold (s.modFoldState, m);
         s.modFoldOut = y[c];
@@ -85,8 +97,7 @@ forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainS
     {
         ChannelState& s = states[c];
         const float u = dl[c] * v.foldDrive + v.symmetry;
-        const FoldPair folded = adaaDualFold (s.mainFoldState, u);
-        const float y2 = (folded.sine - folded.tri) * v.shape + folded.tri;
+        const float y2 = mainFold (s.mainFoldState, u, v.shape);
 
         const float h = dcBlockerStep (s.mainDc, y2);
         onePoleStep (s.toneLp, h, v.toneCoef);
@@ -97,8 +108,7 @@ forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainS
         ChannelState& s = states[c];
         const float z = adaaTriFold (s.fbFoldState, s.toneLp * v.fbDrive);
         onePoleStep (s.fbToneLp, z, v.fbToneCoef);
-        const float h2 = dcBlockerStep (s.fbDc, s.fbToneLp);
-        s.fbOut = softLimit (h2);
+        s.fbLimiterIn = dcBlockerStep (s.fbDc, s.fbToneLp);
         x[c] = s.toneLp;
     }
 }

@@ -12,6 +12,7 @@ struct ChannelState
     int delaySize = 0;
     int delayWritePos = 0;
     float fbOut = 0.0f;
+    float fbLimiterIn = 0.0f; // the limiter's input; fbOut is tanh of it, evaluated when weighted
     float modFoldOut = 0.0f;
     FoldState modFoldState;
     FoldState mainFoldState;
@@ -37,6 +38,7 @@ struct ChannelState
         juce::FloatVectorOperations::clear (delayBuffer.getRawDataPointer(), delayBuffer.size());
         delayWritePos = 0;
         fbOut = 0.0f;
+        fbLimiterIn = 0.0f;
         modFoldOut = 0.0f;
         modFoldState.reset();
         mainFoldState.reset();

@@ -124,6 +124,38 @@ inline FoldPair adaaDualFold (FoldState& state, float u) noexcept
     return result;
 }
 
+/** The main fold's blend of its two curves, (sine - tri) * shape + tri, bit-identical to
+    adaaDualFold followed by that blend. At shape 0 with a non-zero triangle value the sine
+    value cannot change the result, so its cosine is skipped; the sine integral is then marked
+    stale (NaN) and recomputed from prevX when it is next needed. */
+inline float mainFold (FoldState& state, float u, float shape) noexcept
+{
+    const float intT = triFoldIntegral (u);
+    const float d = u - state.prevX;
+    const bool midpoint = std::abs (d) < kAdaaMinStep;
+    const float m = (state.prevX + u) * 0.5f;
+    const float tri = midpoint ? triFold (m) : (intT - state.prevTriF) / d;
+
+    if (shape == 0.0f && tri != 0.0f)
+    {
+        state.prevX = u;
+        state.prevTriF = intT;
+        state.prevSinF = std::numeric_limits<float>::quiet_NaN();
+        return tri;
+    }
+
+    if (std::isnan (state.prevSinF))
+        state.prevSinF = sineFoldIntegral (state.prevX);
+
+    const float intS = sineFoldIntegral (u);
+    const float sine = midpoint ? sineFold (m) : (intS - state.prevSinF) / d;
+
+    state.prevX = u;
+    state.prevTriF = intT;
+    state.prevSinF = intS;
+    return (sine - tri) * shape + tri;
+}
+
 //==============================================================================
 /** PolyBLEP correction at phase t (cycles) for an increment of dt cycles per sample. With
     dt = 0 neither branch can be taken, so there is no division by zero. */
