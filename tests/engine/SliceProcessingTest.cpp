@@ -389,3 +389,35 @@ TEST (SliceScope, EachSliceAddsItsLengthInTimeOrderAndTheCounterWraps)
     for (int i = 0; i < OrvaneAudioProcessor::kScopeSize; ++i)
         ASSERT_EQ (wrapping.processor.scope[(size_t) i].load(), plain.processor.scope[(size_t) i].load()) << i;
 }
+
+// Drift moves the symmetry by up to 0.2 and scales the squared feedback amount by 0.7 to 1.3;
+// at drift 0 both targets are the parameter-derived values whatever the generator holds.
+TEST (SliceDrift, TargetsFollowTheGeneratorOnlyWithDrift)
+{
+    for (const float drift : { 0.0f, 1.0f })
+    {
+        Rig rig;
+        setPlain (rig.processor, "symmetry", 0.5f);
+        setPlain (rig.processor, "fbAmount", 0.7f);
+        setPlain (rig.processor, "drift", drift);
+        rig.processor.driftGenerator.targetA = -0.9f;
+        rig.processor.driftGenerator.targetB = 0.8f;
+
+        for (int slice = 0; slice < 40; ++slice)
+        {
+            rig.run (std::vector<float> (512, 0.0f));
+            const float a = rig.processor.driftGenerator.valueA;
+            const float b = rig.processor.driftGenerator.valueB;
+
+            const float symmetry = (0.2f * drift) * b + 0.5f * 0.8f;
+            const float scale = juce::jlimit (0.0f, 1.3f, (drift * 0.3f) * a + 1.0f);
+            ASSERT_EQ (rig.processor.symmetrySmoother.getTargetValue(), symmetry) << slice;
+            ASSERT_EQ (rig.processor.fbGainSmoother.getTargetValue(), std::min (1.0f, scale * (0.7f * 0.7f))) << slice;
+        }
+
+        if (drift == 0.0f)
+            EXPECT_EQ (rig.processor.symmetrySmoother.getTargetValue(), 0.4f);
+        else
+            EXPECT_GT (rig.processor.symmetrySmoother.getTargetValue(), 0.4f + 0.1f);
+    }
+}
