@@ -126,8 +126,20 @@ private:
     };
 
     void setUpOversampling (int oversampleIndex);
+    /** The working-rate controls of one sample, in the order their smoothers advance. */
+    struct WorkingControls
+    {
+        float oscFine, srcOsc, srcInput, fbGain, modFold, pmIndex, envToIndex, carrier, stereo,
+              folds, envToFold, shape, symmetry, fbFold, tone, fbTone, pmTone;
+    };
+
     void runWorkingRateLoop (float* const* channels, int numSliceChannels, int numHostSamples,
                              const WorkingRateInputs& in) noexcept;
+    template <bool controlsSteady>
+    void runWorkingRateSamples (float* const* channels, int numSliceChannels, int numHostSamples,
+                                const WorkingRateInputs& in) noexcept;
+    WorkingControls nextWorkingControls() noexcept;
+    WorkingControls workingControlTargets() const noexcept;
     double hostTempoOr120() const;
 
     // The parameters' atomic plain values, looked up once at construction.

@@ -272,8 +272,66 @@ void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool b
     }
 }
 
+OrvaneAudioProcessor::WorkingControls OrvaneAudioProcessor::nextWorkingControls() noexcept
+{
+    WorkingControls c;
+    c.oscFine = oscFineSmoother.getNextValue();
+    c.srcOsc = srcOscSmoother.getNextValue();
+    c.srcInput = srcInputSmoother.getNextValue();
+    c.fbGain = fbGainSmoother.getNextValue();
+    c.modFold = modFoldSmoother.getNextValue();
+    c.pmIndex = pmIndexSmoother.getNextValue();
+    c.envToIndex = envToIndexSmoother.getNextValue();
+    c.carrier = carrierSmoother.getNextValue();
+    c.stereo = stereoSmoother.getNextValue();
+    c.folds = foldsSmoother.getNextValue();
+    c.envToFold = envToFoldSmoother.getNextValue();
+    c.shape = shapeSmoother.getNextValue();
+    c.symmetry = symmetrySmoother.getNextValue();
+    c.fbFold = fbFoldSmoother.getNextValue();
+    c.tone = toneSmoother.getNextValue();
+    c.fbTone = fbToneSmoother.getNextValue();
+    c.pmTone = pmToneSmoother.getNextValue();
+    return c;
+}
+
+OrvaneAudioProcessor::WorkingControls OrvaneAudioProcessor::workingControlTargets() const noexcept
+{
+    return { oscFineSmoother.getTargetValue(), srcOscSmoother.getTargetValue(),
+             srcInputSmoother.getTargetValue(), fbGainSmoother.getTargetValue(),
+             modFoldSmoother.getTargetValue(), pmIndexSmoother.getTargetValue(),
+             envToIndexSmoother.getTargetValue(), carrierSmoother.getTargetValue(),
+             stereoSmoother.getTargetValue(), foldsSmoother.getTargetValue(),
+             envToFoldSmoother.getTargetValue(), shapeSmoother.getTargetValue(),
+             symmetrySmoother.getTargetValue(), fbFoldSmoother.getTargetValue(),
+             toneSmoother.getTargetValue(), fbToneSmoother.getTargetValue(),
+             pmToneSmoother.getTargetValue() };
+}
+
 void OrvaneAudioProcessor::runWorkingRateLoop (float* const* channels, int numSliceChannels,
                                                int numHostSamples, const WorkingRateInputs& in) noexcept
+{
+    // Targets are set once per slice, before this loop, so a smoother at rest stays at its
+    // target for the whole slice: then every control can be read once.
+    const bool steady = ! (oscFineSmoother.isSmoothing() || srcOscSmoother.isSmoothing()
+                           || srcInputSmoother.isSmoothing() || fbGainSmoother.isSmoothing()
+                           || modFoldSmoother.isSmoothing() || pmIndexSmoother.isSmoothing()
+                           || envToIndexSmoother.isSmoothing() || carrierSmoother.isSmoothing()
+                           || stereoSmoother.isSmoothing() || foldsSmoother.isSmoothing()
+                           || envToFoldSmoother.isSmoothing() || shapeSmoother.isSmoothing()
+                           || symmetrySmoother.isSmoothing() || fbFoldSmoother.isSmoothing()
+                           || toneSmoother.isSmoothing() || fbToneSmoother.isSmoothing()
+                           || pmToneSmoother.isSmoothing());
+
+    if (steady)
+        runWorkingRateSamples<true> (channels, numSliceChannels, numHostSamples, in);
+    else
+        runWorkingRateSamples<false> (channels, numSliceChannels, numHostSamples, in);
+}
+
+template <bool controlsSteady>
+void OrvaneAudioProcessor::runWorkingRateSamples (float* const* channels, int numSliceChannels,
+                                                  int numHostSamples, const WorkingRateInputs& in) noexcept
 {
     const int numWorkingSamples = numHostSamples * in.factor;
 
@@ -289,81 +347,79 @@ void OrvaneAudioProcessor::runWorkingRateLoop (float* const* channels, int numSl
     v.wave = in.wave;
     v.baseDelay = in.baseDelay;
 
+    // Locals, so that the channel writes cannot force reloads; stored back after the loop.
+    float glided = glidedPitchHz;
+    double modPh = modPhase;
+    double carPh = carrierPhase;
+    const WorkingControls steadyControls = controlsSteady ? workingControlTargets() : WorkingControls {};
+
     for (int i = 0; i < numWorkingSamples; ++i)
     {
-        glidedPitchHz = (in.pitchTarget - glidedPitchHz) * in.glideCoef + glidedPitchHz;
+        glided = (in.pitchTarget - glided) * in.glideCoef + glided;
 
-        const float cents = oscFineSmoother.getNextValue();
-        if (cents != lastFineCents)
+        const WorkingControls c = controlsSteady ? steadyControls : nextWorkingControls();
+
+        if (c.oscFine != lastFineCents)
         {
-            fineRatio = std::exp2 (cents / 1200.0f);
-            lastFineCents = cents;
+            fineRatio = std::exp2 (c.oscFine / 1200.0f);
+            lastFineCents = c.oscFine;
         }
 
-        const float modHz = in.syncOn ? in.syncHz : (in.ratio * fineRatio) * glidedPitchHz;
+        const float modHz = in.syncOn ? in.syncHz : (in.ratio * fineRatio) * glided;
         const float dtMod = modHz * in.invRate;
-        const float dtCar = glidedPitchHz * in.invRate;
+        const float dtCar = glided * in.invRate;
 
-        modPhase += (double) dtMod;
-        carrierPhase += (double) dtCar;
-        if (modPhase >= 1.0)
-            modPhase -= 1.0;
-        if (carrierPhase >= 1.0)
-            carrierPhase -= 1.0;
+        modPh += (double) dtMod;
+        carPh += (double) dtCar;
+        if (modPh >= 1.0)
+            modPh -= 1.0;
+        if (carPh >= 1.0)
+            carPh -= 1.0;
 
         const float envelope = env[std::min (i >> in.shift, numHostSamples - 1)];
 
-        v.srcOsc = srcOscSmoother.getNextValue();
-        v.srcInput = srcInputSmoother.getNextValue();
-        v.fbGain = fbGainSmoother.getNextValue();
-        const float modFold = modFoldSmoother.getNextValue();
-        const float pmIndex = pmIndexSmoother.getNextValue();
-        const float envToIndex = envToIndexSmoother.getNextValue();
-        v.carrier = carrierSmoother.getNextValue();
-        v.stereo = stereoSmoother.getNextValue();
-        const float folds = foldsSmoother.getNextValue();
-        const float envToFold = envToFoldSmoother.getNextValue();
-        v.shape = shapeSmoother.getNextValue();
-        v.symmetry = symmetrySmoother.getNextValue();
-        const float fbFold = fbFoldSmoother.getNextValue();
-        const float tone = toneSmoother.getNextValue();
-        const float fbTone = fbToneSmoother.getNextValue();
-        const float pmTone = pmToneSmoother.getNextValue();
+        v.srcOsc = c.srcOsc;
+        v.srcInput = c.srcInput;
+        v.fbGain = c.fbGain;
+        v.carrier = c.carrier;
+        v.stereo = c.stereo;
+        v.shape = c.shape;
+        v.symmetry = c.symmetry;
 
         // Every drive runs from 1 to 16.
-        v.modDrive = modFold * 15.0f + 1.0f;
-        v.fbDrive = fbFold * 15.0f + 1.0f;
-        const float foldAmount = envToFold * envelope + folds;
+        v.modDrive = c.modFold * 15.0f + 1.0f;
+        v.fbDrive = c.fbFold * 15.0f + 1.0f;
+        const float foldAmount = c.envToFold * envelope + c.folds;
         v.foldDrive = foldAmount < 0.0f ? 1.0f : std::min (1.0f, foldAmount) * 15.0f + 1.0f;
 
-        if (tone != lastTone)
+        if (c.tone != lastTone)
         {
-            toneCoef = tone >= 19500.0f ? 1.0f : onePoleCoefficient (tone, workingRate);
-            lastTone = tone;
+            toneCoef = c.tone >= 19500.0f ? 1.0f : onePoleCoefficient (c.tone, workingRate);
+            lastTone = c.tone;
         }
 
-        if (fbTone != lastFbTone)
+        if (c.fbTone != lastFbTone)
         {
-            fbToneCoef = onePoleCoefficient (fbTone, workingRate);
-            lastFbTone = fbTone;
+            fbToneCoef = onePoleCoefficient (c.fbTone, workingRate);
+            lastFbTone = c.fbTone;
         }
 
-        if (pmTone != lastPmTone)
+        if (c.pmTone != lastPmTone)
         {
-            pmToneCoef = pmTone >= 19900.0f ? 1.0f : onePoleCoefficient (pmTone, workingRate);
-            lastPmTone = pmTone;
+            pmToneCoef = c.pmTone >= 19900.0f ? 1.0f : onePoleCoefficient (c.pmTone, workingRate);
+            lastPmTone = c.pmTone;
         }
 
         v.toneCoef = toneCoef;
         v.fbToneCoef = fbToneCoef;
         v.pmToneCoef = pmToneCoef;
 
-        const float indexAmount = envToIndex * envelope + pmIndex;
+        const float indexAmount = c.envToIndex * envelope + c.pmIndex;
         const float index = indexAmount < 0.0f ? 0.0f : std::min (1.0f, indexAmount);
 
-        v.modPh = (float) modPhase;
+        v.modPh = (float) modPh;
         v.dtMod = dtMod;
-        v.carPh = (float) carrierPhase;
+        v.carPh = (float) carPh;
         v.depth = index * 0.98f;
         v.carrierAmp = std::min (envelope * 1.2f, 1.0f);
         v.pmAmount = index * 12.566371f;
@@ -387,4 +443,8 @@ void OrvaneAudioProcessor::runWorkingRateLoop (float* const* channels, int numSl
             scopeWriteCount.store (count + 1u, std::memory_order_release);
         }
     }
+
+    glidedPitchHz = glided;
+    modPhase = modPh;
+    carrierPhase = carPh;
 }
