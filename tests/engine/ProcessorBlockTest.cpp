@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,10 @@
 #include <string>
 #include <vector>
 
+using ovtest::setParameter;
+
 namespace
 {
-void setPlain (OrvaneAudioProcessor& processor, const char* id, float plainValue)
-{
-    auto* param = processor.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
-}
-
 void runBlock (OrvaneAudioProcessor& processor, int numChannels, int numSamples)
 {
     juce::AudioBuffer<float> buffer (numChannels, numSamples);
@@ -54,7 +51,7 @@ protected:
 TEST_P (ProcessorLatency, ReportedAtTheFirstBlockAfterPreparation)
 {
     const auto& c = GetParam();
-    setPlain (processor, "oversample", (float) c.oversampleIndex);
+    setParameter (processor, "oversample", (float) c.oversampleIndex);
 
     EXPECT_EQ (processor.getLatencySamples(), 0);
     processor.prepareToPlay (c.sampleRate, 512);
@@ -77,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P (Rates, ProcessorLatency, ::testing::ValuesIn (kLatency
 TEST (ProcessorLatencyChanges, DryDelayKeepsTheFractionalSamplesThatTheReportRounds)
 {
     OrvaneAudioProcessor processor;
-    setPlain (processor, "oversample", 0.0f);
+    setParameter (processor, "oversample", 0.0f);
     processor.prepareToPlay (44100.0, 512);
     runBlock (processor, 2, 32);
 
@@ -92,20 +89,20 @@ TEST (ProcessorLatencyChanges, OversampleChangeBetweenBlocksReportsAtTheNextBloc
     runBlock (processor, 2, 256);
     EXPECT_EQ (processor.getLatencySamples(), 241);
 
-    setPlain (processor, "oversample", 2.0f);
+    setParameter (processor, "oversample", 2.0f);
     EXPECT_EQ (processor.getLatencySamples(), 241);
     runBlock (processor, 2, 256);
     EXPECT_EQ (processor.getLatencySamples(), 253);
     EXPECT_EQ (processor.workingRate, 192000.0);
     EXPECT_EQ (processor.appliedOversampleIndex, 2);
 
-    setPlain (processor, "oversample", 0.0f);
+    setParameter (processor, "oversample", 0.0f);
     runBlock (processor, 2, 256);
     EXPECT_EQ (processor.getLatencySamples(), 192);
     EXPECT_EQ (processor.workingRate, 48000.0);
 
     // A block without samples sets nothing up.
-    setPlain (processor, "oversample", 1.0f);
+    setParameter (processor, "oversample", 1.0f);
     runBlock (processor, 2, 0);
     EXPECT_EQ (processor.getLatencySamples(), 192);
     EXPECT_EQ (processor.appliedOversampleIndex, 0);
@@ -116,7 +113,7 @@ TEST (ProcessorLatencyChanges, OversampleChangeBetweenBlocksReportsAtTheNextBloc
 TEST (ProcessorLatencyChanges, NewPreparationReportsAgainAtItsFirstBlock)
 {
     OrvaneAudioProcessor processor;
-    setPlain (processor, "oversample", 0.0f);
+    setParameter (processor, "oversample", 0.0f);
     processor.prepareToPlay (48000.0, 512);
     runBlock (processor, 2, 512);
     EXPECT_EQ (processor.getLatencySamples(), 192);
@@ -150,7 +147,7 @@ TEST (ProcessorLatencyChanges, ListenerHearsOneLatencyChangePerNewValue)
 
     runBlock (processor, 2, 100);
     runBlock (processor, 2, 100);
-    setPlain (processor, "oversample", 2.0f);
+    setParameter (processor, "oversample", 2.0f);
     runBlock (processor, 2, 100);
 
     EXPECT_EQ (counter.latencies, (std::vector<int> { 241, 253 }));
@@ -167,7 +164,7 @@ class ProcessorSlicing : public ::testing::Test
 protected:
     void prepareBypassed (int maxBlock, double sampleRate = 48000.0)
     {
-        setPlain (processor, "masterBypass", 1.0f);
+        setParameter (processor, "masterBypass", 1.0f);
         processor.prepareToPlay (sampleRate, maxBlock);
     }
 
@@ -473,8 +470,8 @@ INSTANTIATE_TEST_SUITE_P (Layouts, ProcessorBusRule, ::testing::ValuesIn (layout
 TEST (ProcessorOversampleSwitch, GlideAndEnvelopeRunOnAcrossTheSwitch)
 {
     OrvaneAudioProcessor processor;
-    setPlain (processor, "pitchMode", 2.0f);    // FREE
-    setPlain (processor, "freeHz", 440.0f);
+    setParameter (processor, "pitchMode", 2.0f);    // FREE
+    setParameter (processor, "freeHz", 440.0f);
     processor.prepareToPlay (48000.0, 512);
 
     juce::AudioBuffer<float> buffer (2, 512);
@@ -500,7 +497,7 @@ TEST (ProcessorOversampleSwitch, GlideAndEnvelopeRunOnAcrossTheSwitch)
 
     for (const float choice : { 2.0f, 1.0f })
     {
-        setPlain (processor, "oversample", choice);
+        setParameter (processor, "oversample", choice);
         fill();
         processor.processBlock (buffer, midi);
 

@@ -1,9 +1,12 @@
 #include "PluginProcessor.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+using ovtest::setParameter;
 
 TEST (ProcessorHostOperations, AnswersOfTheHostOperations)
 {
@@ -62,12 +65,6 @@ TEST (ProcessorHostOperations, EditorIsCreatedOnTheProcessor)
 
 namespace
 {
-void setPlain (OrvaneAudioProcessor& processor, const char* id, float plainValue)
-{
-    auto* param = processor.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
-}
-
 struct PrepareCase
 {
     double sampleRate;
@@ -94,7 +91,7 @@ TEST_P (ProcessorPreparation, SizesAndResetsTheChain)
 {
     const auto& c = GetParam();
     OrvaneAudioProcessor processor;
-    setPlain (processor, "masterBypass", c.bypassed ? 1.0f : 0.0f);
+    setParameter (processor, "masterBypass", c.bypassed ? 1.0f : 0.0f);
 
     // State that preparation must reset, and state it must leave alone.
     processor.glidedPitchHz = 523.0f;
@@ -169,7 +166,7 @@ TEST (ProcessorOversamplingSetUp, FirstBlockSetsTheDcPolesForTheWorkingRate)
     for (const int choice : { 0, 1, 2 })
     {
         OrvaneAudioProcessor processor;
-        setPlain (processor, "oversample", (float) choice);
+        setParameter (processor, "oversample", (float) choice);
         processor.prepareToPlay (44100.0, 128);
 
         juce::AudioBuffer<float> buffer (2, 16);
@@ -196,8 +193,8 @@ class ProcessorOversamplingSetUpState : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setPlain (processor, "masterBypass", 1.0f);
-        setPlain (processor, "oversample", 0.0f);
+        setParameter (processor, "masterBypass", 1.0f);
+        setParameter (processor, "oversample", 0.0f);
         processor.prepareToPlay (48000.0, 256);
         runBlock();
         ASSERT_EQ (processor.appliedOversampleIndex, 0);
@@ -238,7 +235,7 @@ protected:
 TEST_F (ProcessorOversamplingSetUpState, ChoiceChangeResetsTheChainAndLeavesGlideAndPhases)
 {
     dirty();
-    setPlain (processor, "oversample", 2.0f);
+    setParameter (processor, "oversample", 2.0f);
     runBlock();
 
     for (const auto& state : processor.channelStates)

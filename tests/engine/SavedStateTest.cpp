@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+using ovtest::setParameter;
 
 namespace
 {
@@ -89,22 +92,16 @@ protected:
         return processor.apvts.getRawParameterValue (id)->load();
     }
 
-    static void setPlain (OrvaneAudioProcessor& processor, const char* id, float value)
-    {
-        auto* param = processor.apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
-
     /** Moves away from the defaults on every kind of parameter. */
     static void changeSome (OrvaneAudioProcessor& processor)
     {
-        setPlain (processor, "inTrim", -6.5f);
-        setPlain (processor, "oversample", 2.0f);
-        setPlain (processor, "masterBypass", 1.0f);
-        setPlain (processor, "freeHz", 432.0f);
-        setPlain (processor, "oscDiv", 5.0f);
-        setPlain (processor, "tone", 1234.5f);
-        setPlain (processor, "pmTone", 777.0f);
+        setParameter (processor, "inTrim", -6.5f);
+        setParameter (processor, "oversample", 2.0f);
+        setParameter (processor, "masterBypass", 1.0f);
+        setParameter (processor, "freeHz", 432.0f);
+        setParameter (processor, "oscDiv", 5.0f);
+        setParameter (processor, "tone", 1234.5f);
+        setParameter (processor, "pmTone", 777.0f);
     }
 
     std::optional<std::string> oldConfigHome;
@@ -274,8 +271,8 @@ TEST_P (SavedStateMalformed, ChangesNothing)
 {
     // A valid state that differs from the target's in every changed value, then broken.
     OrvaneAudioProcessor other;
-    setPlain (other, "tone", 600.0f);
-    setPlain (other, "oscWave", 3.0f);
+    setParameter (other, "tone", 600.0f);
+    setParameter (other, "oscWave", 3.0f);
     other.apvts.state.setProperty ("uiScale", 0.75, nullptr);
     const auto bytes = GetParam().make (save (other));
 
@@ -308,7 +305,7 @@ TEST_F (SavedState, NullDataChangesNothing)
 TEST_F (SavedState, SizeSmallerThanTheBlockCutsTheText)
 {
     OrvaneAudioProcessor source;
-    setPlain (source, "tone", 600.0f);
+    setParameter (source, "tone", 600.0f);
     const auto valid = save (source);
 
     // The size given by the host, not the length field, bounds the text.
@@ -381,8 +378,8 @@ TEST_F (SavedState, ParameterWithoutItsPARAMKeepsItsValue)
 TEST_F (SavedState, PARAMWithoutValueGivesTheDefaultAndUnknownPARAMIsKept)
 {
     OrvaneAudioProcessor processor;
-    setPlain (processor, "freeHz", 432.0f);
-    setPlain (processor, "oscRatio", 7.0f);
+    setParameter (processor, "freeHz", 432.0f);
+    setParameter (processor, "oscRatio", 7.0f);
 
     juce::String text ("<OrvaneParams>");
     for (const auto* id : kSortedIds)

@@ -1,41 +1,37 @@
 #include "PluginProcessor.h"
 #include "engine/DspPrimitives.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+using ovtest::setParameter;
+
 namespace
 {
-void setPlain (OrvaneAudioProcessor& p, const char* id, float plain)
-{
-    auto* param = p.apvts.getParameter (id);
-    ASSERT_NE (param, nullptr) << id;
-    param->setValueNotifyingHost (param->convertTo0to1 (plain));
-}
-
 /** Settings under which the chain is a plain 4 ms delay through the folds and DC blocker. */
 void makeTransparent (OrvaneAudioProcessor& p)
 {
-    setPlain (p, "pmIndex", 0.0f);
-    setPlain (p, "envToIndex", 0.0f);
-    setPlain (p, "folds", 0.0f);
-    setPlain (p, "envToFold", 0.0f);
-    setPlain (p, "shape", 0.0f);
-    setPlain (p, "symmetry", 0.0f);
-    setPlain (p, "tone", 20000.0f);
-    setPlain (p, "pmTone", 20000.0f);
-    setPlain (p, "fbAmount", 0.0f);
-    setPlain (p, "carrier", 0.0f);
-    setPlain (p, "drift", 0.0f);
+    setParameter (p, "pmIndex", 0.0f);
+    setParameter (p, "envToIndex", 0.0f);
+    setParameter (p, "folds", 0.0f);
+    setParameter (p, "envToFold", 0.0f);
+    setParameter (p, "shape", 0.0f);
+    setParameter (p, "symmetry", 0.0f);
+    setParameter (p, "tone", 20000.0f);
+    setParameter (p, "pmTone", 20000.0f);
+    setParameter (p, "fbAmount", 0.0f);
+    setParameter (p, "carrier", 0.0f);
+    setParameter (p, "drift", 0.0f);
 }
 
 struct Rig
 {
     explicit Rig (double rate = 48000.0, int block = 512, int oversample = 0)
     {
-        setPlain (processor, "oversample", (float) oversample);
+        setParameter (processor, "oversample", (float) oversample);
         processor.prepareToPlay (rate, block);
     }
 
@@ -117,9 +113,9 @@ TEST (SliceMix, FullyDryIsTheTrimmedInputDelayedByTheLatency)
     for (const auto c : { Case { 48000.0, 192, 0.99998f, 0.00002f }, Case { 44100.0, 176, 0.6f, 0.4f } })
     {
         Rig rig (c.rate);
-        setPlain (rig.processor, "dryWet", 0.0f);
-        setPlain (rig.processor, "inTrim", -6.0f);
-        setPlain (rig.processor, "outTrim", 3.0f);
+        setParameter (rig.processor, "dryWet", 0.0f);
+        setParameter (rig.processor, "inTrim", -6.0f);
+        setParameter (rig.processor, "outTrim", 3.0f);
         rig.settle();
 
         const float gain = juce::Decibels::decibelsToGain (-6.0f) * juce::Decibels::decibelsToGain (3.0f);
@@ -138,9 +134,9 @@ TEST (SliceMix, FullyDryIsTheTrimmedInputDelayedByTheLatency)
 TEST (SliceMix, HalfMixDucksTheDryPartDeepestWhileWetIsLoud)
 {
     Rig wetRig, dryRig, halfRig;
-    setPlain (wetRig.processor, "dryWet", 1.0f);
-    setPlain (dryRig.processor, "dryWet", 0.0f);
-    setPlain (halfRig.processor, "dryWet", 0.5f);
+    setParameter (wetRig.processor, "dryWet", 1.0f);
+    setParameter (dryRig.processor, "dryWet", 0.0f);
+    setParameter (halfRig.processor, "dryWet", 0.5f);
 
     const auto input = sine (48000, 220.0f, 48000.0, 0.9f);
     const auto wet = wetRig.run (input);
@@ -159,7 +155,7 @@ TEST (SliceMix, SilentWetPathNeverDucks)
 {
     // A constant input: the DC blockers take the wet path to silence while the dry stays.
     Rig rig;
-    setPlain (rig.processor, "dryWet", 0.5f);
+    setParameter (rig.processor, "dryWet", 0.5f);
     makeTransparent (rig.processor);
     const auto out = rig.run (std::vector<float> (48000 * 4, 0.5f));
 
@@ -170,7 +166,7 @@ TEST (SliceMix, SilentWetPathNeverDucks)
 TEST (SliceBypass, FullyBypassedSlicesAreBitIdenticalAndPublishTheInputPeak)
 {
     Rig rig;
-    setPlain (rig.processor, "masterBypass", 1.0f);
+    setParameter (rig.processor, "masterBypass", 1.0f);
     rig.processor.prepareToPlay (48000.0, 512);
 
     juce::Random random (7);
@@ -195,7 +191,7 @@ TEST (SliceBypass, TurningOnCrossFadesOverTwentyMillisecondsToTheUndelayedInput)
     Rig rig (48000.0, 2048);
     rig.run (sine (4800, 220.0f, 48000.0, 0.5f));
 
-    setPlain (rig.processor, "masterBypass", 1.0f);
+    setParameter (rig.processor, "masterBypass", 1.0f);
     const auto input = sine (2048, 220.0f, 48000.0, 0.5f);
     const auto out = rig.run (input);
 
@@ -209,14 +205,14 @@ TEST (SliceBypass, TurningOnCrossFadesOverTwentyMillisecondsToTheUndelayedInput)
 TEST (SliceBypass, TurningOffResetsTheChainAndFadesIn)
 {
     Rig rig;
-    setPlain (rig.processor, "masterBypass", 1.0f);
+    setParameter (rig.processor, "masterBypass", 1.0f);
     rig.processor.prepareToPlay (48000.0, 512);
     const auto input = sine (512, 220.0f, 48000.0, 0.5f);
     rig.run (input);
 
     rig.processor.wetEnvelope = 0.5f;
     rig.processor.channelStates[0].delayWritePos = 77;
-    setPlain (rig.processor, "masterBypass", 0.0f);
+    setParameter (rig.processor, "masterBypass", 0.0f);
     const auto out = rig.run (input);
 
     // The chain restarted from a reset state and ran one 512-sample slice; the processed sound
@@ -231,13 +227,13 @@ TEST (SliceBypass, TurningOffMidFadeReversesWithoutReset)
 {
     Rig rig (48000.0, 256);
     rig.settle (2048);
-    setPlain (rig.processor, "masterBypass", 1.0f);
+    setParameter (rig.processor, "masterBypass", 1.0f);
     rig.run (std::vector<float> (256, 0.1f));
     const float reached = rig.processor.bypassSmoother.getCurrentValue();
     EXPECT_NEAR (reached, 256.0f / 960.0f, 1.0e-5f);
 
     const int writePos = rig.processor.channelStates[0].delayWritePos;
-    setPlain (rig.processor, "masterBypass", 0.0f);
+    setParameter (rig.processor, "masterBypass", 0.0f);
     rig.run (std::vector<float> (256, 0.1f));
 
     const int size = rig.processor.channelStates[0].delaySize;
@@ -260,9 +256,9 @@ TEST (SlicePitch, TargetsOfMidiAndFreeModesAreClampedAndGlideZeroJumps)
                           Case { 2, 0, 20.0f, 20.0f }, Case { 2, 0, 2000.0f, 2000.0f } })
     {
         Rig rig;
-        setPlain (rig.processor, "pitchMode", (float) c.mode);
-        setPlain (rig.processor, "freeHz", c.freeHz);
-        setPlain (rig.processor, "glide", 0.0f);
+        setParameter (rig.processor, "pitchMode", (float) c.mode);
+        setParameter (rig.processor, "freeHz", c.freeHz);
+        setParameter (rig.processor, "glide", 0.0f);
 
         juce::MidiBuffer midi;
         if (c.note > 0)
@@ -276,18 +272,6 @@ TEST (SlicePitch, TargetsOfMidiAndFreeModesAreClampedAndGlideZeroJumps)
 
 namespace
 {
-struct FixedTempo : juce::AudioPlayHead
-{
-    explicit FixedTempo (double b) : bpm (b) {}
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        return info;
-    }
-    double bpm;
-};
-
 double expectedModPhase (float syncHz, int samples)
 {
     const float invRate = (float) (1.0 / 48000.0);
@@ -309,9 +293,9 @@ TEST (SliceSync, ModulatorRateFollowsTheTempoOr120Bpm)
     for (const auto c : { Case { 0.0, 7 }, Case { 0.0, 2 }, Case { 90.0, 3 } })
     {
         Rig rig;
-        setPlain (rig.processor, "oscSync", 1.0f);
-        setPlain (rig.processor, "oscDiv", (float) c.div);
-        FixedTempo tempo (c.bpm);
+        setParameter (rig.processor, "oscSync", 1.0f);
+        setParameter (rig.processor, "oscDiv", (float) c.div);
+        ovtest::FixedTempoPlayHead tempo (c.bpm);
         if (c.bpm > 0.0)
             rig.processor.setPlayHead (&tempo);
 
@@ -331,7 +315,7 @@ TEST (SliceOversampling, DryPathStaysAlignedWithTheWetPath)
     {
         Rig rig (48000.0, 512, index);
         makeTransparent (rig.processor);
-        setPlain (rig.processor, "dryWet", 0.5f);
+        setParameter (rig.processor, "dryWet", 0.5f);
         rig.settle();
 
         const auto out = rig.run (impulse (2048, 100, 0.5f));
@@ -352,7 +336,7 @@ TEST (SliceOversampling, SwitchingFactorResetsTheChainButNotTrackerOrPhases)
     const float envelope = rig.processor.envelopeFollower.followerLevel;
     EXPECT_GT (envelope, 0.0f);
 
-    setPlain (rig.processor, "oversample", 2.0f);
+    setParameter (rig.processor, "oversample", 2.0f);
     rig.run (sine (512, 220.0f, 48000.0, 0.5f));
 
     EXPECT_EQ (rig.processor.workingRate, 192000.0);
@@ -376,8 +360,8 @@ TEST (SliceScope, EachSliceAddsItsLengthInTimeOrderAndTheCounterWraps)
     Rig wrapping, plain;
     for (auto* rig : { &wrapping, &plain })
     {
-        setPlain (rig->processor, "pitchMode", 2.0f);
-        setPlain (rig->processor, "modFold", 0.5f);
+        setParameter (rig->processor, "pitchMode", 2.0f);
+        setParameter (rig->processor, "modFold", 0.5f);
     }
     wrapping.processor.scopeWriteCount = 0xFFFFFFFFu - 9u;
     plain.processor.scopeWriteCount = 502u;
@@ -397,9 +381,9 @@ TEST (SliceDrift, TargetsFollowTheGeneratorOnlyWithDrift)
     for (const float drift : { 0.0f, 1.0f })
     {
         Rig rig;
-        setPlain (rig.processor, "symmetry", 0.5f);
-        setPlain (rig.processor, "fbAmount", 0.7f);
-        setPlain (rig.processor, "drift", drift);
+        setParameter (rig.processor, "symmetry", 0.5f);
+        setParameter (rig.processor, "fbAmount", 0.7f);
+        setParameter (rig.processor, "drift", drift);
         rig.processor.driftGenerator.targetA = -0.9f;
         rig.processor.driftGenerator.targetB = 0.8f;
 
