@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 
 namespace
@@ -103,15 +106,53 @@ protected:
         }
     }
 
-    static void prepare (juce::AudioPluginInstance& plugin)
+    static void prepare (juce::AudioPluginInstance& plugin, double sampleRate = 48000.0)
     {
-        plugin.setRateAndBufferSizeDetails (48000.0, 512);
-        plugin.prepareToPlay (48000.0, 512);
+        plugin.setRateAndBufferSizeDetails (sampleRate, 512);
+        plugin.prepareToPlay (sampleRate, 512);
+    }
+
+    /** Runs the input through the plug-in in blocks of 512 and returns what comes out. */
+    static juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input)
+    {
+        juce::AudioBuffer<float> output (input.getNumChannels(), input.getNumSamples());
+        juce::AudioBuffer<float> block (input.getNumChannels(), 512);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < input.getNumSamples(); start += 512)
+        {
+            const auto length = juce::jmin (512, input.getNumSamples() - start);
+            block.setSize (input.getNumChannels(), length, false, false, true);
+
+            for (int ch = 0; ch < input.getNumChannels(); ++ch)
+                block.copyFrom (ch, 0, input, ch, start, length);
+
+            plugin.processBlock (block, midi);
+
+            for (int ch = 0; ch < input.getNumChannels(); ++ch)
+                output.copyFrom (ch, start, block, ch, 0, length);
+        }
+
+        return output;
     }
 
     juce::AudioProcessorParameter& parameter (int index) const
     {
         return *instance->getParameters()[index];
+    }
+
+    /** The hosted parameter published for the plug-in's string ID. */
+    juce::AudioProcessorParameter& parameterWithId (const char* id) const
+    {
+        const auto hostId = vst3ParamIdFor (id);
+
+        for (auto* candidate : instance->getParameters())
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (candidate))
+                if (hosted->getParameterID() == hostId)
+                    return *hosted;
+
+        ADD_FAILURE() << "no hosted parameter " << id;
+        return parameter (0);
     }
 
     juce::VST3PluginFormat format;
@@ -220,3 +261,118 @@ TEST_F (Vst3Host, StateRoundTripsThroughTheHostBoundary)
     for (int i = 0; i < kNumParameters; ++i)
         EXPECT_NEAR (second->getParameters()[i]->getValue(), parameter (i).getValue(), 1.0e-6f) << kParameters[i].first;
 }
+
+TEST_F (Vst3Host, TurnsASineIntoFiniteSoundAtTheDefaults)
+{
+    prepare (*instance);
+
+    // Two seconds of a 220 Hz sine at half scale on both channels.
+    juce::AudioBuffer<float> input (2, 96000);
+
+    for (int s = 0; s < input.getNumSamples(); ++s)
+    {
+        const auto value = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * s / 48000.0);
+        input.setSample (0, s, value);
+        input.setSample (1, s, value);
+    }
+
+    const auto output = render (*instance, input);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        int nonFinite = 0;
+
+        for (int s = 0; s < output.getNumSamples(); ++s)
+            if (! std::isfinite (output.getSample (ch, s)))
+                ++nonFinite;
+
+        EXPECT_EQ (nonFinite, 0) << "channel " << ch;
+        EXPECT_GT (output.getRMSLevel (ch, 48000, 48000), 0.1f) << "channel " << ch;
+    }
+}
+
+namespace
+{
+struct DryPathCase
+{
+    double sampleRate;
+    int latency;
+};
+
+void PrintTo (const DryPathCase& c, std::ostream* os)
+{
+    *os << c.sampleRate << " Hz, latency " << c.latency;
+}
+
+std::string dryPathCaseName (const ::testing::TestParamInfo<DryPathCase>& caseInfo)
+{
+    return std::to_string ((int) caseInfo.param.sampleRate) + "Hz";
+}
+} // namespace
+
+class Vst3HostDryPath : public Vst3Host,
+                        public ::testing::WithParamInterface<DryPathCase>
+{
+};
+
+TEST_P (Vst3HostDryPath, ImpulseComesOutDelayedByTheReportedLatency)
+{
+    const auto [sampleRate, expectedLatency] = GetParam();
+    prepare (*instance, sampleRate);
+    parameterWithId ("oversample").setValueNotifyingHost (0.0f);
+    parameterWithId ("dryWet").setValueNotifyingHost (0.0f);
+
+    // A tenth of a second of silence lets the trim and mix smoothers settle and the latency
+    // report of the first block reach the host.
+    juce::AudioBuffer<float> silence (2, 5120);
+    silence.clear();
+    render (*instance, silence);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return instance->getLatencySamples() == expectedLatency; }, 3000))
+        << instance->getLatencySamples();
+    const auto latency = instance->getLatencySamples();
+
+    // The impulse sits late in its block, so its delayed copy comes out in the next one.
+    constexpr int impulseAt = 400;
+    juce::AudioBuffer<float> input (2, 1536);
+    input.clear();
+    input.setSample (0, impulseAt, 1.0f);
+    input.setSample (1, impulseAt, 1.0f);
+
+    const auto output = render (*instance, input);
+
+    // The dry path is delayed by the float 4 ms; the linear read splits the impulse across the
+    // reported latency and the sample after it by the fractional part of that delay.
+    const auto delay = (float) sampleRate * 0.004f;
+    const auto fraction = delay - (float) expectedLatency;
+    ASSERT_GT (fraction, 0.0f);
+    ASSERT_LT (fraction, 0.5f);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        SCOPED_TRACE ("channel " + std::to_string (ch));
+        const auto* samples = output.getReadPointer (ch);
+
+        int largestAt = 0;
+
+        for (int s = 1; s < output.getNumSamples(); ++s)
+            if (std::abs (samples[s]) > std::abs (samples[largestAt]))
+                largestAt = s;
+
+        EXPECT_EQ (largestAt, impulseAt + latency);
+        EXPECT_NEAR (samples[impulseAt + latency], 1.0f - fraction, 1.0e-6f);
+        EXPECT_NEAR (samples[impulseAt + latency + 1], fraction, 1.0e-6f);
+
+        float largestElsewhere = 0.0f;
+
+        for (int s = 0; s < output.getNumSamples(); ++s)
+            if (s != impulseAt + latency && s != impulseAt + latency + 1)
+                largestElsewhere = std::max (largestElsewhere, std::abs (samples[s]));
+
+        EXPECT_LT (largestElsewhere, 1.0e-7f);
+    }
+}
+
+// 4 ms at 48 kHz is 192.00002 samples, reported as 192; at 44.1 kHz 176.4, reported as 176.
+INSTANTIATE_TEST_SUITE_P (OversampleOff, Vst3HostDryPath,
+                          ::testing::Values (DryPathCase { 48000.0, 192 }, DryPathCase { 44100.0, 176 }),
+                          dryPathCaseName);
