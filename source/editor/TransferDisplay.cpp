@@ -1,5 +1,6 @@
 #include "TransferDisplay.h"
 
+#include "DisplayFrame.h"
 #include "OrvaneLookAndFeel.h"
 #include "Palette.h"
 #include "PluginProcessor.h"
@@ -67,15 +68,11 @@ TransferDisplay::~TransferDisplay() = default;
 
 void TransferDisplay::paint (juce::Graphics& g)
 {
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
-    const auto pw = juce::jmax (w - 16.0f, 0.0f);
-    const auto ph = juce::jmax (h - 16.0f, 0.0f);
-    const juce::Rectangle<float> titleArea (8.0f, 4.0f, juce::jmax (w - 16.0f, 0.0f),
-                                            juce::jmax (h - 8.0f, 0.0f));
-
-    g.setColour (juce::Colour (ovBgPanel));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 4.0f);
+    const DisplayFrame frame (*this);
+    const auto pw = frame.pw;
+    const auto ph = frame.ph;
+    const auto& titleArea = frame.titleArea;
+    frame.fillPanel (g);
 
     g.setColour (juce::Colour (0xFF262626));
     g.drawLine (8.0f, 8.0f + ph * 0.5f, 8.0f + pw, 8.0f + ph * 0.5f, 1.0f);
