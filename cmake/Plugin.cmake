@@ -9,7 +9,8 @@ set(ORVANE_LV2_URI "https://tovrik.audio/plugins/orvane")
 juce_add_plugin(Orvane
     PRODUCT_NAME "Orvane"
     COMPANY_NAME "TOVRIK"
-    COMPANY_EMAIL "support@tovrik.audio"
+    # A mailto URI: the LV2 manifest writes it as the author's foaf:mbox IRI.
+    COMPANY_EMAIL "mailto:support@tovrik.audio"
     COMPANY_WEBSITE "https://tovrik.audio"
     BUNDLE_ID "audio.tovrik.orvane"
     PLUGIN_MANUFACTURER_CODE Tvrk
