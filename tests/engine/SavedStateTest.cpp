@@ -95,13 +95,10 @@ protected:
     /** Moves away from the defaults on every kind of parameter. */
     static void changeSome (OrvaneAudioProcessor& processor)
     {
-        setParameter (processor, "inTrim", -6.5f);
-        setParameter (processor, "oversample", 2.0f);
-        setParameter (processor, "masterBypass", 1.0f);
-        setParameter (processor, "freeHz", 432.0f);
-        setParameter (processor, "oscDiv", 5.0f);
-        setParameter (processor, "tone", 1234.5f);
-        setParameter (processor, "pmTone", 777.0f);
+        ovtest::setParameters (processor, { { "inTrim", -6.5f }, { "oversample", 2.0f },
+                                            { "masterBypass", 1.0f }, { "freeHz", 432.0f },
+                                            { "oscDiv", 5.0f }, { "tone", 1234.5f },
+                                            { "pmTone", 777.0f } });
     }
 
     std::optional<std::string> oldConfigHome;

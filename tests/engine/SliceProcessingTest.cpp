@@ -14,17 +14,10 @@ namespace
 /** Settings under which the chain is a plain 4 ms delay through the folds and DC blocker. */
 void makeTransparent (OrvaneAudioProcessor& p)
 {
-    setParameter (p, "pmIndex", 0.0f);
-    setParameter (p, "envToIndex", 0.0f);
-    setParameter (p, "folds", 0.0f);
-    setParameter (p, "envToFold", 0.0f);
-    setParameter (p, "shape", 0.0f);
-    setParameter (p, "symmetry", 0.0f);
-    setParameter (p, "tone", 20000.0f);
-    setParameter (p, "pmTone", 20000.0f);
-    setParameter (p, "fbAmount", 0.0f);
-    setParameter (p, "carrier", 0.0f);
-    setParameter (p, "drift", 0.0f);
+    ovtest::setParameters (p, { { "pmIndex", 0.0f }, { "envToIndex", 0.0f }, { "folds", 0.0f },
+                                { "envToFold", 0.0f }, { "shape", 0.0f }, { "symmetry", 0.0f },
+                                { "tone", 20000.0f }, { "pmTone", 20000.0f }, { "fbAmount", 0.0f },
+                                { "carrier", 0.0f }, { "drift", 0.0f } });
 }
 
 struct Rig
