@@ -123,13 +123,7 @@ void OrvaneAudioProcessor::setUpOversampling (int oversampleIndex)
         state.setDcPoles (pole);
     }
 
-    for (auto* smoother : { &srcOscSmoother, &srcInputSmoother, &fbGainSmoother, &modFoldSmoother,
-                            &pmIndexSmoother, &envToIndexSmoother, &carrierSmoother, &stereoSmoother,
-                            &foldsSmoother, &envToFoldSmoother, &shapeSmoother, &symmetrySmoother,
-                            &fbFoldSmoother, &toneSmoother, &fbToneSmoother, &oscFineSmoother })
-        smoother->reset (workingRate, 0.02);
-
-    pmToneSmoother.reset (workingRate, 0.02);
+    forEachWorkingRateSmoother ([this] (auto& smoother) { smoother.reset (workingRate, 0.02); });
     snapSmoothers = true;
 
     float latency = 0.0f;

@@ -126,6 +126,20 @@ private:
     };
 
     void setUpOversampling (int oversampleIndex);
+
+    /** Calls f with each of the 17 working-rate smoothers. */
+    template <typename Function>
+    void forEachWorkingRateSmoother (Function&& f)
+    {
+        for (auto* smoother : { &srcOscSmoother, &srcInputSmoother, &fbGainSmoother, &modFoldSmoother,
+                                &pmIndexSmoother, &envToIndexSmoother, &carrierSmoother, &stereoSmoother,
+                                &foldsSmoother, &envToFoldSmoother, &shapeSmoother, &symmetrySmoother,
+                                &fbFoldSmoother, &toneSmoother, &fbToneSmoother, &oscFineSmoother })
+            f (*smoother);
+
+        f (pmToneSmoother);
+    }
+
     /** The working-rate controls of one sample, in the order their smoothers advance. */
     struct WorkingControls
     {

@@ -313,15 +313,8 @@ void OrvaneAudioProcessor::runWorkingRateLoop (float* const* channels, int numSl
 {
     // Targets are set once per slice, before this loop, so a smoother at rest stays at its
     // target for the whole slice: then every control can be read once.
-    const bool steady = ! (oscFineSmoother.isSmoothing() || srcOscSmoother.isSmoothing()
-                           || srcInputSmoother.isSmoothing() || fbGainSmoother.isSmoothing()
-                           || modFoldSmoother.isSmoothing() || pmIndexSmoother.isSmoothing()
-                           || envToIndexSmoother.isSmoothing() || carrierSmoother.isSmoothing()
-                           || stereoSmoother.isSmoothing() || foldsSmoother.isSmoothing()
-                           || envToFoldSmoother.isSmoothing() || shapeSmoother.isSmoothing()
-                           || symmetrySmoother.isSmoothing() || fbFoldSmoother.isSmoothing()
-                           || toneSmoother.isSmoothing() || fbToneSmoother.isSmoothing()
-                           || pmToneSmoother.isSmoothing());
+    bool steady = true;
+    forEachWorkingRateSmoother ([&steady] (const auto& smoother) { steady = steady && ! smoother.isSmoothing(); });
 
     if (steady)
         runWorkingRateSamples<true> (channels, numSliceChannels, numHostSamples, in);
