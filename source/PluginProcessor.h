@@ -59,6 +59,9 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
+    /** Seeds the drift's random generator; a new instance seeds itself from the clock. */
+    void setDriftSeed (juce::int64 seed) noexcept { driftGenerator.setSeed (seed); }
+
     juce::UndoManager undoManager { 1000000, 99 };
     juce::AudioProcessorValueTreeState apvts;
     GlobalUiSettings uiSettings;

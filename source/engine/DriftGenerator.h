@@ -20,6 +20,9 @@ struct DriftGenerator
     /** Recomputes the smoothing coefficient for the host rate; the wander carries on. */
     void prepare (double hostRate) noexcept;
 
+    /** Restarts the random sequence from a fixed seed, for renders that must repeat. */
+    void setSeed (juce::int64 seed) noexcept { rng.setSeed (seed); }
+
     /** Runs n host-rate steps. */
     void advance (int numSamples, double hostRate) noexcept;
 
