@@ -6,6 +6,7 @@ include(GoogleTest)
 file(GLOB_RECURSE ORVANE_TEST_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/tests/engine/*.cpp"
     "${CMAKE_SOURCE_DIR}/tests/editor/*.cpp"
+    "${CMAKE_SOURCE_DIR}/tests/state/*.cpp"
     "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
 
 add_executable(OrvaneTests "${CMAKE_SOURCE_DIR}/tests/main.cpp" ${ORVANE_TEST_SOURCES})

@@ -1,6 +1,6 @@
 #include "PluginEditor.h"
 
-#include "Palette.h"
+#include "editor/Palette.h"
 #include "PluginProcessor.h"
 
 OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& processor)

@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "PluginEditor.h"
-#include "engine/SavedState.h"
+#include "state/SavedState.h"
 
 #include <cmath>
 

@@ -11,16 +11,17 @@
 #include "engine/ChannelState.h"
 #include "engine/DriftGenerator.h"
 #include "engine/EnvelopeFollower.h"
-#include "engine/GlobalUiSettings.h"
+#include "state/GlobalUiSettings.h"
 #include "engine/ParameterLayout.h"
 #include "engine/PitchTracker.h"
+#include "engine/PublishedValues.h"
 
 /** The plug-in instance: parameter tree with undo history, per-user UI settings, the whole
     signal chain and the values published to the editor. */
 class OrvaneAudioProcessor : public juce::AudioProcessor
 {
 public:
-    static constexpr int kScopeSize = 512;
+    static constexpr int kScopeSize = PublishedValues::kScopeSize;
 
     using LinearSmoother = OvSmoothedValue<juce::ValueSmoothingTypes::Linear>;
     using MultiplicativeSmoother = OvSmoothedValue<juce::ValueSmoothingTypes::Multiplicative>;
@@ -66,13 +67,10 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     GlobalUiSettings uiSettings;
 
-    std::atomic<float> displayPitchHz { 0.0f };
-    std::atomic<float> pitchConfidence { 0.0f };
-    std::atomic<float> envelopeLevel { 0.0f };
-    std::atomic<float> inputPeak { 0.0f };
-    std::atomic<float> outputPeak { 0.0f };
-    std::array<std::atomic<float>, kScopeSize> scope {};
-    std::atomic<std::uint32_t> scopeWriteCount { 0 };
+    /** The meters, envelope, pitch and scope values the audio thread publishes. */
+    const PublishedValues& published() const noexcept { return publishedValues; }
+
+    PublishedValues publishedValues;
 
     // Signal-chain state; public so that tests and benchmarks can observe it.
     std::array<ChannelState, 2> channelStates {};

@@ -29,13 +29,13 @@ void ModScope::paint (juce::Graphics& g)
 
     // The slot the counter points at is the next to be written, so it holds the oldest value;
     // 2^32 is a multiple of the ring size, so the order survives the counter wrapping.
-    const auto count = processor.scopeWriteCount.load (std::memory_order_acquire);
+    const auto count = processor.published().scopeWriteCount.load (std::memory_order_acquire);
     juce::Path trace;
 
     for (std::uint32_t i = 0; i < size; ++i)
     {
         const auto s = juce::jlimit (-1.0f, 1.0f,
-                                     processor.scope[(count + i) % size].load (std::memory_order_relaxed));
+                                     processor.published().scope[(count + i) % size].load (std::memory_order_relaxed));
         const juce::Point<float> point (((float) i * pw) / 511.0f + 8.0f, midY - s * ph * 0.48f);
 
         if (i == 0)

@@ -81,7 +81,7 @@ void TransferDisplay::paint (juce::Graphics& g)
     g.drawLine (8.0f, 8.0f + ph, 8.0f + pw, 8.0f, 1.0f);
 
     auto& tree = processor.apvts;
-    const auto env = processor.envelopeLevel.load();
+    const auto env = processor.published().envelopeLevel.load();
     const auto folds = tree.getRawParameterValue ("folds")->load();
     const auto envToFold = tree.getRawParameterValue ("envToFold")->load();
     const auto shape = tree.getRawParameterValue ("shape")->load();

@@ -52,8 +52,8 @@ void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool b
     if (bypass && bypassSmoother.getCurrentValue() >= 1.0f)
     {
         const float peak = largestMagnitude (slice);
-        inputPeak = peak;
-        outputPeak = peak;
+        publishedValues.inputPeak = peak;
+        publishedValues.outputPeak = peak;
         wasBypassed = true;
         return;
     }
@@ -178,8 +178,8 @@ void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool b
         env[i] = envelopeFollower.step (peak);
     }
 
-    inputPeak = slicePeak;
-    envelopeLevel = envelopeFollower.followerLevel;
+    publishedValues.inputPeak = slicePeak;
+    publishedValues.envelopeLevel = envelopeFollower.followerLevel;
 
     if (tracking)
     {
@@ -189,11 +189,11 @@ void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool b
             pitchHistoryPos = (pitchHistoryPos + 1) % 5;
         }
 
-        pitchConfidence = pitchTracker.confidence;
+        publishedValues.pitchConfidence = pitchTracker.confidence;
     }
     else
     {
-        pitchConfidence = 1.0f;
+        publishedValues.pitchConfidence = 1.0f;
     }
 
     // Working rate.
@@ -218,7 +218,7 @@ void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool b
         runWorkingRateLoop (x, numSliceChannels, n, in);
     }
 
-    displayPitchHz = glidedPitchHz;
+    publishedValues.displayPitchHz = glidedPitchHz;
 
     // Equal-power mix of the wet signal and the latency-aligned, ducked dry signal.
     float outPeak = 0.0f;
@@ -256,7 +256,7 @@ void OrvaneAudioProcessor::processChunk (juce::AudioBuffer<float>& slice, bool b
         }
     }
 
-    outputPeak = outPeak;
+    publishedValues.outputPeak = outPeak;
 
     if (crossfading)
     {
@@ -431,9 +431,9 @@ void OrvaneAudioProcessor::runWorkingRateSamples (float* const* channels, int nu
 
         if ((i & (in.factor - 1)) == 0)
         {
-            const auto count = scopeWriteCount.load (std::memory_order_relaxed);
-            scope[count % (std::uint32_t) kScopeSize].store (channelStates[0].modFoldOut, std::memory_order_relaxed);
-            scopeWriteCount.store (count + 1u, std::memory_order_release);
+            const auto count = publishedValues.scopeWriteCount.load (std::memory_order_relaxed);
+            publishedValues.scope[count % (std::uint32_t) kScopeSize].store (channelStates[0].modFoldOut, std::memory_order_relaxed);
+            publishedValues.scopeWriteCount.store (count + 1u, std::memory_order_release);
         }
     }
 

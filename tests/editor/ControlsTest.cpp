@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include "Palette.h"
+#include "editor/Palette.h"
 #include "editor/OrvaneLookAndFeel.h"
 #include "editor/OvArrowButton.h"
 #include "editor/OvpPickCombo.h"

@@ -1,7 +1,8 @@
 #include "EditorTestSupport.h"
 
-#include "Palette.h"
+#include "editor/Palette.h"
 #include "PluginProcessor.h"
+#include "support/ProcessorDriving.h"
 #include "editor/ModScope.h"
 #include "editor/OrvaneLookAndFeel.h"
 #include "editor/SegMeter.h"
@@ -35,7 +36,7 @@ protected:
         setParameter ("envToFold", envToFold);
         setParameter ("shape", shape);
         setParameter ("symmetry", symmetry);
-        processor.envelopeLevel.store (env);
+        ovtest::writablePublished (processor).envelopeLevel.store (env);
     }
 
     OrvaneAudioProcessor processor;
@@ -262,9 +263,9 @@ TEST_F (DisplaysTest, ScopeClampsAndRunsOldestFirst)
         SCOPED_TRACE (count);
 
         for (std::uint32_t age = 0; age < 512; ++age)
-            processor.scope[(count + age) % 512].store (age < 256 ? 5.0f : -5.0f);
+            ovtest::writablePublished (processor).scope[(count + age) % 512].store (age < 256 ? 5.0f : -5.0f);
 
-        processor.scopeWriteCount.store (count);
+        ovtest::writablePublished (processor).scopeWriteCount.store (count);
         const auto image = snapshot (scope, scale);
 
         for (const auto x : { 20.0f, 150.0f, 250.0f })

@@ -216,8 +216,8 @@ TEST_P (ProcessorSliceLengths, LastSlicePeakCoversOnlyTheLastSlice)
     const juce::AudioBuffer<float> original (buffer);
     processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (processor.inputPeak.load(), 0.5f);
-    EXPECT_EQ (processor.outputPeak.load(), 0.5f);
+    EXPECT_EQ (processor.published().inputPeak.load(), 0.5f);
+    EXPECT_EQ (processor.published().outputPeak.load(), 0.5f);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int s = 0; s < c.numSamples; ++s)
@@ -241,7 +241,7 @@ TEST_F (ProcessorSlicing, OneSampleSlicesPublishTheLastSample)
     buffer.setSample (1, 63, 0.0625f);
     processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (processor.inputPeak.load(), 0.125f);
+    EXPECT_EQ (processor.published().inputPeak.load(), 0.125f);
 }
 
 TEST_F (ProcessorSlicing, ExtraChannelsAreCleared)
@@ -259,7 +259,7 @@ TEST_F (ProcessorSlicing, ExtraChannelsAreCleared)
     EXPECT_EQ (buffer.getSample (1, 0), 0.4f);
     EXPECT_EQ (buffer.getMagnitude (2, 0, 600), 0.0f);
     EXPECT_EQ (buffer.getMagnitude (3, 0, 600), 0.0f);
-    EXPECT_EQ (processor.inputPeak.load(), 0.7f);
+    EXPECT_EQ (processor.published().inputPeak.load(), 0.7f);
 }
 
 TEST_F (ProcessorSlicing, MonoPreparationProcessesChannelZeroAndClearsChannelOne)
@@ -279,7 +279,7 @@ TEST_F (ProcessorSlicing, MonoPreparationProcessesChannelZeroAndClearsChannelOne
     juce::FloatVectorOperations::fill (buffer.getWritePointer (1), 0.75f, 300);
     processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (processor.inputPeak.load(), 0.25f);
+    EXPECT_EQ (processor.published().inputPeak.load(), 0.25f);
     EXPECT_EQ (buffer.getSample (0, 299), 0.25f);
     EXPECT_EQ (buffer.getMagnitude (1, 0, 300), 0.0f);
 }
@@ -291,7 +291,7 @@ TEST_F (ProcessorSlicing, BufferWithFewerChannelsIsProcessedOnTheChannelsItHas)
     juce::FloatVectorOperations::fill (buffer.getWritePointer (0), -0.5f, 100);
     processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (processor.inputPeak.load(), 0.5f);
+    EXPECT_EQ (processor.published().inputPeak.load(), 0.5f);
     EXPECT_EQ (buffer.getSample (0, 50), -0.5f);
 }
 
@@ -492,7 +492,7 @@ TEST (ProcessorOversampleSwitch, GlideAndEnvelopeRunOnAcrossTheSwitch)
     }
 
     ASSERT_NEAR (processor.glidedPitchHz, 440.0f, 0.5f);
-    const float envelopeBefore = processor.envelopeLevel.load();
+    const float envelopeBefore = processor.published().envelopeLevel.load();
     ASSERT_GT (envelopeBefore, 0.1f);
 
     for (const float choice : { 2.0f, 1.0f })
@@ -503,6 +503,6 @@ TEST (ProcessorOversampleSwitch, GlideAndEnvelopeRunOnAcrossTheSwitch)
 
         EXPECT_EQ (processor.appliedOversampleIndex, (int) choice);
         EXPECT_NEAR (processor.glidedPitchHz, 440.0f, 0.5f) << "a reset would glide up from 110 Hz again";
-        EXPECT_NEAR (processor.envelopeLevel.load(), envelopeBefore, 0.5f * envelopeBefore);
+        EXPECT_NEAR (processor.published().envelopeLevel.load(), envelopeBefore, 0.5f * envelopeBefore);
     }
 }

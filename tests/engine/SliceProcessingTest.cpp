@@ -168,15 +168,15 @@ TEST (SliceBypass, FullyBypassedSlicesAreBitIdenticalAndPublishTheInputPeak)
         v = random.nextFloat() * 2.0f - 1.0f;
     input[700] = -0.999f;
 
-    const auto scopeBefore = rig.processor.scopeWriteCount.load();
-    const auto pitchBefore = rig.processor.displayPitchHz.load();
+    const auto scopeBefore = rig.processor.published().scopeWriteCount.load();
+    const auto pitchBefore = rig.processor.published().displayPitchHz.load();
     const auto out = rig.run (input);
 
     EXPECT_EQ (out, input);
-    EXPECT_EQ (rig.processor.inputPeak.load(), peakOf (input, 512));
-    EXPECT_EQ (rig.processor.outputPeak.load(), rig.processor.inputPeak.load());
-    EXPECT_EQ (rig.processor.scopeWriteCount.load(), scopeBefore);
-    EXPECT_EQ (rig.processor.displayPitchHz.load(), pitchBefore);
+    EXPECT_EQ (rig.processor.published().inputPeak.load(), peakOf (input, 512));
+    EXPECT_EQ (rig.processor.published().outputPeak.load(), rig.processor.published().inputPeak.load());
+    EXPECT_EQ (rig.processor.published().scopeWriteCount.load(), scopeBefore);
+    EXPECT_EQ (rig.processor.published().displayPitchHz.load(), pitchBefore);
 }
 
 TEST (SliceBypass, TurningOnCrossFadesOverTwentyMillisecondsToTheUndelayedInput)
@@ -238,8 +238,8 @@ TEST (SlicePitch, TrackingFollowsASteadyInputThroughTheMedianAndGlide)
 {
     Rig rig;
     rig.run (sine (48000, 220.0f, 48000.0, 0.5f));
-    EXPECT_NEAR (rig.processor.displayPitchHz.load(), 220.0f, 1.0f);
-    EXPECT_GT (rig.processor.pitchConfidence.load(), 0.9f);
+    EXPECT_NEAR (rig.processor.published().displayPitchHz.load(), 220.0f, 1.0f);
+    EXPECT_GT (rig.processor.published().pitchConfidence.load(), 0.9f);
 }
 
 TEST (SlicePitch, TargetsOfMidiAndFreeModesAreClampedAndGlideZeroJumps)
@@ -258,8 +258,8 @@ TEST (SlicePitch, TargetsOfMidiAndFreeModesAreClampedAndGlideZeroJumps)
             midi.addEvent (juce::MidiMessage::noteOn (1, c.note, (juce::uint8) 100), 0);
 
         rig.run (std::vector<float> (64, 0.0f), 2, midi);
-        EXPECT_EQ (rig.processor.displayPitchHz.load(), c.expected) << "mode " << c.mode;
-        EXPECT_EQ (rig.processor.pitchConfidence.load(), 1.0f);
+        EXPECT_EQ (rig.processor.published().displayPitchHz.load(), c.expected) << "mode " << c.mode;
+        EXPECT_EQ (rig.processor.published().pitchConfidence.load(), 1.0f);
     }
 }
 
@@ -344,9 +344,9 @@ TEST (SliceScope, EachSliceAddsItsLengthInTimeOrderAndTheCounterWraps)
     for (const int channels : { 1, 2 })
     {
         Rig rig;
-        EXPECT_EQ (rig.processor.scopeWriteCount.load(), 0u);
+        EXPECT_EQ (rig.processor.published().scopeWriteCount.load(), 0u);
         rig.run (std::vector<float> (1000, 0.0f), channels);
-        EXPECT_EQ (rig.processor.scopeWriteCount.load(), 1000u) << channels;
+        EXPECT_EQ (rig.processor.published().scopeWriteCount.load(), 1000u) << channels;
     }
 
     // Two identical instances, one counter just before the wrap: same slots, same values.
@@ -356,15 +356,15 @@ TEST (SliceScope, EachSliceAddsItsLengthInTimeOrderAndTheCounterWraps)
         setParameter (rig->processor, "pitchMode", 2.0f);
         setParameter (rig->processor, "modFold", 0.5f);
     }
-    wrapping.processor.scopeWriteCount = 0xFFFFFFFFu - 9u;
-    plain.processor.scopeWriteCount = 502u;
+    ovtest::writablePublished (wrapping.processor).scopeWriteCount = 0xFFFFFFFFu - 9u;
+    ovtest::writablePublished (plain.processor).scopeWriteCount = 502u;
 
     wrapping.run (std::vector<float> (100, 0.0f));
     plain.run (std::vector<float> (100, 0.0f));
 
-    EXPECT_EQ (wrapping.processor.scopeWriteCount.load(), 90u);
+    EXPECT_EQ (wrapping.processor.published().scopeWriteCount.load(), 90u);
     for (int i = 0; i < OrvaneAudioProcessor::kScopeSize; ++i)
-        ASSERT_EQ (wrapping.processor.scope[(size_t) i].load(), plain.processor.scope[(size_t) i].load()) << i;
+        ASSERT_EQ (wrapping.processor.published().scope[(size_t) i].load(), plain.processor.published().scope[(size_t) i].load()) << i;
 }
 
 // Drift moves the symmetry by up to 0.2 and scales the squared feedback amount by 0.7 to 1.3;

@@ -67,3 +67,12 @@ private:
     double bpm;
 };
 } // namespace ovtest
+
+namespace ovtest
+{
+/** The published values, writable: a test stands in for the audio thread. */
+inline PublishedValues& writablePublished (OrvaneAudioProcessor& processor)
+{
+    return const_cast<PublishedValues&> (processor.published());
+}
+} // namespace ovtest

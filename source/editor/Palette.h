@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Colours shared by the engine and the editor (ARGB).
+// The editor's colours (ARGB).
 inline constexpr std::uint32_t ovBgDark = 0xFF080808;
 inline constexpr std::uint32_t ovBgMid = 0xFF141414;
 inline constexpr std::uint32_t ovBgPanel = 0xFF1E1E1E;
