@@ -20,3 +20,13 @@ if(ORVANE_BUILD_TESTS)
     set_tests_properties(OrvaneBenchmarksSmoke PROPERTIES
         ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home")
 endif()
+
+# Long seeded renders into raw files, for comparing the output bits of two builds with cmp.
+add_executable(OrvaneRender "${CMAKE_SOURCE_DIR}/benchmarks/render/RenderMain.cpp")
+orvane_warnings_as_errors("${CMAKE_SOURCE_DIR}/benchmarks/render/RenderMain.cpp")
+target_include_directories(OrvaneRender PRIVATE
+    $<TARGET_PROPERTY:Orvane,INCLUDE_DIRECTORIES>)
+target_compile_definitions(OrvaneRender PRIVATE
+    $<TARGET_PROPERTY:Orvane,COMPILE_DEFINITIONS>)
+target_compile_options(OrvaneRender PRIVATE -ffp-contract=off -fno-fast-math)
+target_link_libraries(OrvaneRender PRIVATE Orvane)

@@ -44,6 +44,16 @@ constexpr int of (ParamId id)
     return -1;
 }
 
+/** of() for every parameter, by table index: a constant array, so that a lookup with a known
+    parameter folds away instead of walking the table at run time. */
+inline constexpr std::array<int, kNumParameters> kSlotOf = []
+{
+    std::array<int, kNumParameters> slots {};
+    for (const auto& spec : kParameterTable)
+        slots[(std::size_t) spec.index] = of (spec.index);
+    return slots;
+}();
+
 /** The working-rate parameters by slot. */
 inline constexpr std::array<ParamId, kAll> kParameters = []
 {
@@ -62,7 +72,7 @@ struct WorkingControls
 {
     std::array<float, WorkingRateSlots::kAll> values {};
 
-    float operator[] (ParamId id) const noexcept { return values[(std::size_t) WorkingRateSlots::of (id)]; }
+    float operator[] (ParamId id) const noexcept { return values[(std::size_t) WorkingRateSlots::kSlotOf[(std::size_t) id]]; }
 };
 
 /** The 20 ms smoothers of the working-rate parameters, advanced once per working-rate sample.
@@ -74,7 +84,7 @@ class WorkingRateSmoothers
     template <typename Self, typename Function>
     static decltype (auto) visit (Self& self, ParamId id, Function&& f) noexcept
     {
-        const int slot = WorkingRateSlots::of (id);
+        const int slot = WorkingRateSlots::kSlotOf[(std::size_t) id];
         jassert (slot >= 0);
 
         if (slot < WorkingRateSlots::kLinear)
