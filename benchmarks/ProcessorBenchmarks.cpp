@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "engine/HalfBandOversampler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +140,29 @@ void oversamplerRoundTrip (benchmark::State& state, int stages, int blockSize)
     reportRealTimeFactor (state, blockSize);
 }
 
+/** The chain's own oversampler (equal to the framework's bit for bit), the same round trip. */
+void halfBandRoundTrip (benchmark::State& state, int stages, int blockSize)
+{
+    HalfBandOversampler oversampler (kChannels, stages);
+    oversampler.initProcessing (blockSize);
+
+    juce::AudioBuffer<float> buffer (kChannels, blockSize);
+    TestSignal signal;
+    juce::ScopedNoDenormals noDenormals;
+
+    for (auto _ : state)
+    {
+        signal.copyNext (buffer, blockSize);
+        auto* up = oversampler.processSamplesUp (buffer.getArrayOfReadPointers(), kChannels, blockSize);
+        benchmark::DoNotOptimize (up[0]);
+        oversampler.processSamplesDown (buffer.getArrayOfWritePointers(), kChannels, blockSize);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    reportRealTimeFactor (state, blockSize);
+}
+
 const char* const kFactorNames[] { "OFF", "2X", "4X" };
 } // namespace
 
@@ -161,6 +185,10 @@ void ovRegisterBenchmarks()
             {
                 const auto name = std::string ("Oversampler/") + kFactorNames[index] + "/" + block;
                 benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state) { oversamplerRoundTrip (state, index, blockSize); })
+                    ->Unit (benchmark::kMicrosecond);
+
+                const auto ownName = std::string ("HalfBandOversampler/") + kFactorNames[index] + "/" + block;
+                benchmark::RegisterBenchmark (ownName.c_str(), [=] (benchmark::State& state) { halfBandRoundTrip (state, index, blockSize); })
                     ->Unit (benchmark::kMicrosecond);
             }
         }

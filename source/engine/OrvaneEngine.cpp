@@ -43,12 +43,10 @@ void OrvaneEngine::prepare (double sampleRate, int maxBlock, int numChannelsToPr
     numChannels = juce::jlimit (1, 2, numChannelsToProcess);
     maxSliceLength = juce::jmax (1, maxBlock);
 
-    using Oversampling = juce::dsp::Oversampling<float>;
-    const auto filter = Oversampling::filterHalfBandFIREquiripple;
-    oversampler2x = std::make_unique<Oversampling> ((size_t) numChannels, 1, filter, true, true);
-    oversampler4x = std::make_unique<Oversampling> ((size_t) numChannels, 2, filter, true, true);
-    oversampler2x->initProcessing ((size_t) maxSliceLength);
-    oversampler4x->initProcessing ((size_t) maxSliceLength);
+    oversampler2x = std::make_unique<HalfBandOversampler> (numChannels, 1);
+    oversampler4x = std::make_unique<HalfBandOversampler> (numChannels, 2);
+    oversampler2x->initProcessing (maxSliceLength);
+    oversampler4x->initProcessing (maxSliceLength);
 
     for (auto& state : channelStates)
         state.prepare (sampleRate);
@@ -310,12 +308,9 @@ void OrvaneEngine::runWorkingRate (juce::AudioBuffer<float>& slice, const Workin
         return;
     }
 
-    juce::dsp::AudioBlock<float> sliceBlock (slice);
-    auto upBlock = oversampler->processSamplesUp (sliceBlock);
-    float* working[2] = { upBlock.getChannelPointer (0),
-                          numSliceChannels > 1 ? upBlock.getChannelPointer (1) : nullptr };
+    float* const* working = oversampler->processSamplesUp (slice.getArrayOfReadPointers(), numSliceChannels, n);
     runWorkingRateLoop (working, numSliceChannels, n, in);
-    oversampler->processSamplesDown (sliceBlock);
+    oversampler->processSamplesDown (slice.getArrayOfWritePointers(), numSliceChannels, n);
 }
 
 float OrvaneEngine::mixWetWithDuckedDry (float* const* x, int numSliceChannels, int numSamples) noexcept

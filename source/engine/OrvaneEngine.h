@@ -10,6 +10,7 @@
 #include "ChannelState.h"
 #include "DriftGenerator.h"
 #include "EnvelopeFollower.h"
+#include "HalfBandOversampler.h"
 #include "PitchTracker.h"
 #include "PublishedValues.h"
 #include "WorkingRateSmoothers.h"
@@ -110,8 +111,8 @@ private:
     std::array<ChannelState, 2> channelStates {};
     PitchTracker pitchTracker;
     EnvelopeFollower envelopeFollower;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler2x;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler4x;
+    std::unique_ptr<HalfBandOversampler> oversampler2x;
+    std::unique_ptr<HalfBandOversampler> oversampler4x;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> dryDelay;
     juce::AudioBuffer<float> dryBuffer;
     juce::AudioBuffer<float> bypassBuffer;

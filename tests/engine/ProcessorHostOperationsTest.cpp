@@ -131,8 +131,8 @@ TEST_P (ProcessorPreparation, SizesAndResetsTheChain)
 
     ASSERT_NE (OrvaneTestProbe (processor).oversampler2x(), nullptr);
     ASSERT_NE (OrvaneTestProbe (processor).oversampler4x(), nullptr);
-    EXPECT_EQ (OrvaneTestProbe (processor).oversampler2x()->getOversamplingFactor(), 2u);
-    EXPECT_EQ (OrvaneTestProbe (processor).oversampler4x()->getOversamplingFactor(), 4u);
+    EXPECT_EQ (OrvaneTestProbe (processor).oversampler2x()->getOversamplingFactor(), 2);
+    EXPECT_EQ (OrvaneTestProbe (processor).oversampler4x()->getOversamplingFactor(), 4);
     EXPECT_EQ (OrvaneTestProbe (processor).oversampler2x()->getLatencyInSamples(), 49.0f);
     EXPECT_EQ (OrvaneTestProbe (processor).oversampler4x()->getLatencyInSamples(), 61.0f);
 
