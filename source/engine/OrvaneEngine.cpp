@@ -63,7 +63,7 @@ void OrvaneEngine::prepare (double sampleRate, int maxBlock, int numChannelsToPr
     // Room for the largest dry delay of any oversample choice.
     const double latency4x = (double) oversampler4x->getLatencyInSamples();
     dryDelay.setMaximumDelayInSamples ((int) std::ceil ((double) 0.004f * sampleRate + latency4x) + 8);
-    dryDelay.prepare ({ sampleRate, (juce::uint32) maxSliceLength, (juce::uint32) numChannels });
+    dryDelay.prepare (numChannels, maxSliceLength);
 
     for (auto* smoother : { &inGainSmoother, &outGainSmoother, &mixSmoother, &bypassSmoother })
         smoother->reset (sampleRate, 0.02);
@@ -315,7 +315,11 @@ void OrvaneEngine::runWorkingRate (juce::AudioBuffer<float>& slice, const Workin
 
 float OrvaneEngine::mixWetWithDuckedDry (float* const* x, int numSliceChannels, int numSamples) noexcept
 {
-    const float* const* dry = dryBuffer.getArrayOfReadPointers();
+    float* const* dry = dryBuffer.getArrayOfWritePointers();
+
+    for (int c = 0; c < numSliceChannels; ++c)
+        dryDelay.process (dry[c], c, numSamples, dryDelaySamples);
+
     float outPeak = 0.0f;
     float lastMix = -1.0f, s = 0.0f, co = 1.0f; // the gains are recomputed only when the mix moves
 
@@ -344,9 +348,7 @@ float OrvaneEngine::mixWetWithDuckedDry (float* const* x, int numSliceChannels, 
 
         for (int c = 0; c < numSliceChannels; ++c)
         {
-            dryDelay.pushSample (c, dry[c][i]);
-            const float drySample = dryDelay.popSample (c, dryDelaySamples);
-            const float out = ((x[c][i] * 0.7853982f) * s + (drySample * co) * duck) * outGain;
+            const float out = ((x[c][i] * 0.7853982f) * s + (dry[c][i] * co) * duck) * outGain;
             x[c][i] = out;
             outPeak = std::max (outPeak, std::abs (out));
         }

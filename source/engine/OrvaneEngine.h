@@ -9,6 +9,7 @@
 
 #include "ChannelState.h"
 #include "DriftGenerator.h"
+#include "DryDelayLine.h"
 #include "EnvelopeFollower.h"
 #include "HalfBandOversampler.h"
 #include "PitchTracker.h"
@@ -113,7 +114,7 @@ private:
     EnvelopeFollower envelopeFollower;
     std::unique_ptr<HalfBandOversampler> oversampler2x;
     std::unique_ptr<HalfBandOversampler> oversampler4x;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> dryDelay;
+    DryDelayLine dryDelay;
     juce::AudioBuffer<float> dryBuffer;
     juce::AudioBuffer<float> bypassBuffer;
     int maxSliceLength = 512;
