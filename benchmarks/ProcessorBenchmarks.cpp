@@ -79,9 +79,12 @@ void reportRealTimeFactor (benchmark::State& state, int blockSize)
                                                      benchmark::Counter::kIsRate);
 }
 
+CpuLevel cpuLevel = CpuLevel::avx2;
+
 void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int blockSize)
 {
     OrvaneAudioProcessor processor;
+    processor.limitCpuLevel (cpuLevel);
     processor.setDriftSeed (20261231); // the busy case's drift is the same in every run
     setParameter (processor, "oversample", (float) oversampleIndex);
 
@@ -166,8 +169,10 @@ void halfBandRoundTrip (benchmark::State& state, int stages, int blockSize)
 const char* const kFactorNames[] { "OFF", "2X", "4X" };
 } // namespace
 
-void ovRegisterBenchmarks()
+void ovRegisterBenchmarks (CpuLevel level)
 {
+    cpuLevel = level;
+
     for (const int blockSize : { 512, 64 })
     {
         const auto block = std::to_string (blockSize);

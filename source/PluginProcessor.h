@@ -51,6 +51,9 @@ public:
     /** Seeds the drift's random generator; a new instance seeds itself from the clock. */
     void setDriftSeed (juce::int64 seed) noexcept { engine.setDriftSeed (seed); }
 
+    /** Runs the engine's hot loops for at most this instruction-set level (same bits at each). */
+    void limitCpuLevel (CpuLevel level) noexcept { engine.limitCpuLevel (level); }
+
     juce::UndoManager undoManager { 1000000, 99 };
     juce::AudioProcessorValueTreeState apvts;
     GlobalUiSettings uiSettings;

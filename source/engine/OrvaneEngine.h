@@ -3,11 +3,13 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
 
 #include "ChannelState.h"
+#include "CpuDispatch.h"
 #include "DriftGenerator.h"
 #include "DryDelayLine.h"
 #include "EnvelopeFollower.h"
@@ -55,6 +57,11 @@ public:
     /** Restarts the drift's random sequence from a seed; by default it is seeded from the clock. */
     void setDriftSeed (juce::int64 seed) noexcept { driftGenerator.setSeed (seed); }
 
+    /** Runs the hot loops' clones for at most this level (they give the same bits at every
+        level); by default the best one the processor supports. For tests and benchmarks. */
+    void limitCpuLevel (CpuLevel level) noexcept { cpuLevel = std::min (level, ovDetectCpuLevel()); }
+    CpuLevel getCpuLevel() const noexcept { return cpuLevel; }
+
     /** Runs the whole chain on one slice of at most maxSliceLength() samples, in place. */
     void processChunk (juce::AudioBuffer<float>& slice, bool bypass) noexcept;
 
@@ -101,6 +108,11 @@ private:
 
     void runWorkingRateLoop (float* const* channels, int numSliceChannels, int numHostSamples,
                              const WorkingRateInputs& in) noexcept;
+    // The same loop compiled for the portable baseline and for SSE4.1 (which AVX2 adds nothing to).
+    void runWorkingRateLoopPortable (float* const* channels, int numSliceChannels, int numHostSamples,
+                                     const WorkingRateInputs& in) noexcept;
+    void runWorkingRateLoopSse41 (float* const* channels, int numSliceChannels, int numHostSamples,
+                                  const WorkingRateInputs& in) noexcept;
     template <bool controlsSteady>
     void runWorkingRateSamples (float* const* channels, int numSliceChannels, int numHostSamples,
                                 const WorkingRateInputs& in) noexcept;
@@ -108,6 +120,7 @@ private:
 
     ParameterValues parameters;
     PublishedValues publishedValues;
+    CpuLevel cpuLevel = ovDetectCpuLevel(); // which compiled clone of the hot loops runs
 
     std::array<ChannelState, 2> channelStates {};
     PitchTracker pitchTracker;

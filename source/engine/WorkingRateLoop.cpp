@@ -10,16 +10,36 @@ using P = ParamId;
 void OrvaneEngine::runWorkingRateLoop (float* const* channels, int numSliceChannels,
                                        int numHostSamples, const WorkingRateInputs& in) noexcept
 {
-    // Targets are set once per slice, before this loop, so a smoother at rest stays at its
-    // target for the whole slice: then every control can be read once.
-    if (! workingSmoothers.anySmoothing())
-        runWorkingRateSamples<true> (channels, numSliceChannels, numHostSamples, in);
+    if (cpuLevel >= CpuLevel::sse41)
+        runWorkingRateLoopSse41 (channels, numSliceChannels, numHostSamples, in);
     else
-        runWorkingRateSamples<false> (channels, numSliceChannels, numHostSamples, in);
+        runWorkingRateLoopPortable (channels, numSliceChannels, numHostSamples, in);
 }
 
+// Targets are set once per slice, before this loop, so a smoother at rest stays at its target
+// for the whole slice: then every control can be read once.
+#define OV_WORKING_RATE_LOOP_BODY                                                           \
+    if (! workingSmoothers.anySmoothing())                                                  \
+        runWorkingRateSamples<true> (channels, numSliceChannels, numHostSamples, in);       \
+    else                                                                                    \
+        runWorkingRateSamples<false> (channels, numSliceChannels, numHostSamples, in);
+
+__attribute__ ((flatten)) void OrvaneEngine::runWorkingRateLoopPortable (
+    float* const* channels, int numSliceChannels, int numHostSamples, const WorkingRateInputs& in) noexcept
+{
+    OV_WORKING_RATE_LOOP_BODY
+}
+
+OV_CLONE_SSE41 void OrvaneEngine::runWorkingRateLoopSse41 (
+    float* const* channels, int numSliceChannels, int numHostSamples, const WorkingRateInputs& in) noexcept
+{
+    OV_WORKING_RATE_LOOP_BODY
+}
+
+#undef OV_WORKING_RATE_LOOP_BODY
+
 template <bool controlsSteady>
-void OrvaneEngine::runWorkingRateSamples (float* const* channels, int numSliceChannels,
+forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, int numSliceChannels,
                                           int numHostSamples, const WorkingRateInputs& in) noexcept
 {
     const int numWorkingSamples = numHostSamples * in.oversampling.factor;

@@ -209,10 +209,12 @@ const std::vector<GoldenCase>& goldenCases()
 
 constexpr juce::int64 kDriftSeed = 20261231;
 
-/** Renders the scenario; a seed of 0 leaves the drift seeded from the clock, as in a host. */
-std::uint64_t render (const GoldenCase& c, juce::int64 driftSeed = kDriftSeed)
+/** Renders the scenario; a seed of 0 leaves the drift seeded from the clock, as in a host. The
+    engine's hot loops run the clones of at most the given instruction-set level. */
+std::uint64_t render (const GoldenCase& c, juce::int64 driftSeed = kDriftSeed, CpuLevel level = CpuLevel::avx2)
 {
     OrvaneAudioProcessor processor;
+    processor.limitCpuLevel (level);
 
     if (driftSeed != 0)
         processor.setDriftSeed (driftSeed);
@@ -292,6 +294,21 @@ TEST_P (GoldenRender, OutputBitsAreUnchanged)
     const auto& c = GetParam();
     const auto actual = render (c);
     EXPECT_EQ (hex (actual), hex (c.expectedHash)) << "scenario " << c.name;
+}
+
+TEST_P (GoldenRender, EveryLowerInstructionSetLevelGivesTheSameBits)
+{
+    // The portable fallback and every clone below the one this processor runs by default.
+    const auto& c = GetParam();
+
+    for (const auto level : { CpuLevel::portable, CpuLevel::sse41 })
+    {
+        if (level >= ovDetectCpuLevel())
+            continue;
+
+        EXPECT_EQ (hex (render (c, kDriftSeed, level)), hex (c.expectedHash))
+            << "scenario " << c.name << " at level " << (int) level;
+    }
 }
 
 TEST (GoldenRenderSeeding, TheSeedDecidesTheDriftAndInstancesSeedThemselvesApart)
