@@ -32,6 +32,12 @@ OrvaneEngine::OrvaneEngine (const ParameterValues& parameterValues) noexcept
 
 OrvaneEngine::~OrvaneEngine() = default;
 
+void OrvaneEngine::limitCpuLevel (CpuLevel level) noexcept
+{
+    cpuLevel = std::min (level, ovDetectCpuLevel());
+    pitchTracker.cpuLevel = cpuLevel;
+}
+
 int OrvaneEngine::choice (ParamId id) const noexcept
 {
     return juce::jlimit (0, ovSpec (id).choices.size - 1, (int) param (id));

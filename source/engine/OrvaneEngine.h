@@ -59,7 +59,7 @@ public:
 
     /** Runs the hot loops' clones for at most this level (they give the same bits at every
         level); by default the best one the processor supports. For tests and benchmarks. */
-    void limitCpuLevel (CpuLevel level) noexcept { cpuLevel = std::min (level, ovDetectCpuLevel()); }
+    void limitCpuLevel (CpuLevel level) noexcept;
     CpuLevel getCpuLevel() const noexcept { return cpuLevel; }
 
     /** Runs the whole chain on one slice of at most maxSliceLength() samples, in place. */

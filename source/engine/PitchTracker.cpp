@@ -14,13 +14,47 @@ namespace
     constexpr float kThreshold = 0.15f;
     constexpr float kConfidenceDecay = 0.8f;
 
-    // Lags whose difference sums run side by side: each is still summed in order over the
-    // window, but the independent sums vectorise across lags.
-    constexpr int kLagBlock = 16;
+    // Lags whose difference sums run side by side, four registers of them: each is still
+    // summed in order over the window, but the independent sums vectorise across lags. Four
+    // or eight single-precision sums per register (GCC and Clang vector extension; element-wise
+    // IEEE arithmetic, exactly as the scalar sums).
+    typedef float Lanes4 __attribute__ ((vector_size (16)));
+    typedef float Lanes8 __attribute__ ((vector_size (32)));
+    constexpr int kRegisters = 4;
+    constexpr int kMaxLagBlock = kRegisters * 8;
 
-    // Four independent single-precision sums per register (GCC and Clang vector extension;
-    // element-wise IEEE arithmetic, exactly as the scalar sums).
-    typedef float Lanes __attribute__ ((vector_size (16)));
+    /** d[tau] for tau in [minLag, maxLag]: the sum over the window of (x[j] - x[j + tau])^2, in
+        order of j. Lanes are passed by reference only, so no vector crosses a call boundary. */
+    template <typename Lanes>
+    forcedinline void differenceSums (const float* lin, int minLag, int maxLag, float* d) noexcept
+    {
+        constexpr int lanes = (int) (sizeof (Lanes) / sizeof (float));
+        constexpr int lagBlock = kRegisters * lanes;
+
+        for (int tau0 = minLag; tau0 <= maxLag; tau0 += lagBlock)
+        {
+            Lanes sums[kRegisters] = {};
+            const float* lagged = lin + tau0;
+
+            for (int j = 0; j < kWindow; ++j)
+            {
+                const float oldest = lin[j]; // broadcast to every lane by the subtraction
+
+                for (int r = 0; r < kRegisters; ++r)
+                {
+                    Lanes later;
+                    std::memcpy (&later, lagged + j + r * lanes, sizeof (later));
+                    const Lanes difference = oldest - later;
+                    sums[r] += difference * difference;
+                }
+            }
+
+            const int count = juce::jmin (lagBlock, maxLag - tau0 + 1);
+
+            for (int k = 0; k < count; ++k)
+                d[tau0 + k] = sums[k / lanes][k % lanes];
+        }
+    }
 }
 
 void PitchTracker::prepare (double sampleRate)
@@ -45,7 +79,7 @@ void PitchTracker::prepare (double sampleRate)
     cmndf.clearQuick();
     cmndf.insertMultiple (0, 1.0f, maxLag + 1);
     window.clearQuick();
-    window.insertMultiple (0, 0.0f, ringSize + kLagBlock);
+    window.insertMultiple (0, 0.0f, ringSize + kMaxLagBlock);
 
     // A 4 kHz pre-filter against aliasing in the decimation.
     const auto q = (float) (-25132.741228718343 / sampleRate);
@@ -85,6 +119,20 @@ void PitchTracker::push (float sample) noexcept
     analyse();
 }
 
+void PitchTracker::differenceFunction (const float* lin) noexcept
+{
+    differenceSums<Lanes4> (lin, minLag, maxLag, diff.getRawDataPointer());
+}
+
+OV_CLONE_AVX2 void PitchTracker::differenceFunctionAvx2 (const float* lin) noexcept
+{
+#if OV_CPU_CLONES
+    differenceSums<Lanes8> (lin, minLag, maxLag, diff.getRawDataPointer());
+#else
+    differenceFunction (lin);
+#endif
+}
+
 void PitchTracker::analyse() noexcept
 {
     const float* r = ring.getRawDataPointer();
@@ -99,37 +147,10 @@ void PitchTracker::analyse() noexcept
     std::copy (r + w, r + size, lin);
     std::copy (r, r + w, lin + (size - w));
 
-    for (int tau0 = minLag; tau0 <= maxLag; tau0 += kLagBlock)
-    {
-        Lanes sum0 = {}, sum1 = {}, sum2 = {}, sum3 = {};
-        const float* lagged = lin + tau0;
-
-        const auto load = [] (const float* p) noexcept
-        {
-            Lanes lanes;
-            std::memcpy (&lanes, p, sizeof (lanes));
-            return lanes;
-        };
-
-        for (int j = 0; j < kWindow; ++j)
-        {
-            const Lanes oldest = { lin[j], lin[j], lin[j], lin[j] };
-            const Lanes d0 = oldest - load (lagged + j);
-            const Lanes d1 = oldest - load (lagged + j + 4);
-            const Lanes d2 = oldest - load (lagged + j + 8);
-            const Lanes d3 = oldest - load (lagged + j + 12);
-            sum0 += d0 * d0;
-            sum1 += d1 * d1;
-            sum2 += d2 * d2;
-            sum3 += d3 * d3;
-        }
-
-        const Lanes sums[kLagBlock / 4] = { sum0, sum1, sum2, sum3 };
-        const int count = juce::jmin (kLagBlock, maxLag - tau0 + 1);
-
-        for (int k = 0; k < count; ++k)
-            d[tau0 + k] = sums[k / 4][k % 4];
-    }
+    if (cpuLevel >= CpuLevel::avx2)
+        differenceFunctionAvx2 (lin);
+    else
+        differenceFunction (lin);
 
     // Cumulative-mean normalisation; the entry at minLag is always 1.
     float runningSum = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "CpuDispatch.h"
+
 /** Difference-function pitch detector on the decimated, low-passed mono input. */
 class PitchTracker
 {
@@ -11,6 +13,9 @@ public:
 
     /** Feeds one host-rate mono sample; may run an analysis before returning. */
     void push (float sample) noexcept;
+
+    /** The clone of the difference sums that runs (every level gives the same bits). */
+    CpuLevel cpuLevel = ovDetectCpuLevel();
 
     juce::Array<float> ring;
     juce::Array<float> diff;
@@ -31,6 +36,8 @@ public:
 
 private:
     void analyse() noexcept;
+    void differenceFunction (const float* lin) noexcept;
+    void differenceFunctionAvx2 (const float* lin) noexcept;
 
     // The ring unwrapped oldest entry first, with room for a whole block of lags past maxLag.
     juce::Array<float> window;
