@@ -13,22 +13,17 @@ void DriftGenerator::advance (int numSamples, double hostRate) noexcept
     const double inc = 1.0 / hostRate;
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        driftPhase = inc * driftRateHz + driftPhase;
+        step (inc);
+}
 
-        if (driftPhase >= 1.0)
-        {
-            driftPhase = driftPhase - std::floor (driftPhase);
+void DriftGenerator::wrap() noexcept
+{
+    driftPhase = driftPhase - std::floor (driftPhase);
 
-            // One cycle at the new rate lasts 2 to 20 s.
-            driftRateHz = rng.nextDouble() * 0.45 + 0.05;
-            targetA = 2.0f * nextUnitFloat() - 1.0f;
-            targetB = 2.0f * nextUnitFloat() - 1.0f;
-        }
-
-        valueA = (targetA - valueA) * smoothCoef + valueA;
-        valueB = (targetB - valueB) * smoothCoef + valueB;
-    }
+    // One cycle at the new rate lasts 2 to 20 s.
+    driftRateHz = rng.nextDouble() * 0.45 + 0.05;
+    targetA = 2.0f * nextUnitFloat() - 1.0f;
+    targetB = 2.0f * nextUnitFloat() - 1.0f;
 }
 
 float DriftGenerator::nextUnitFloat() noexcept

@@ -26,7 +26,22 @@ struct DriftGenerator
     /** Runs n host-rate steps. */
     void advance (int numSamples, double hostRate) noexcept;
 
+    /** One host-rate step; inc is 1 / host rate. */
+    void step (double inc) noexcept
+    {
+        driftPhase = inc * driftRateHz + driftPhase;
+
+        if (driftPhase >= 1.0)
+            wrap();
+
+        valueA = (targetA - valueA) * smoothCoef + valueA;
+        valueB = (targetB - valueB) * smoothCoef + valueB;
+    }
+
 private:
+    /** Wraps the phase and draws a new rate and new targets. */
+    void wrap() noexcept;
+
     /** The next draw as a float in [0, 1), at most 1 - 2^-23. */
     float nextUnitFloat() noexcept;
 };

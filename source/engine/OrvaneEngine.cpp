@@ -63,6 +63,8 @@ void OrvaneEngine::prepare (double sampleRate, int maxBlock, int numChannelsToPr
 
     envBuffer.clearQuick();
     envBuffer.insertMultiple (0, 0.0f, maxSliceLength);
+    monoBuffer.clearQuick();
+    monoBuffer.insertMultiple (0, 0.0f, maxSliceLength);
     dryBuffer.setSize (numChannels, maxSliceLength);
     bypassBuffer.setSize (numChannels, maxSliceLength);
 
@@ -143,11 +145,12 @@ void OrvaneEngine::processChunk (juce::AudioBuffer<float>& slice, bool bypass) n
         for (int c = 0; c < numSliceChannels; ++c)
             bypassBuffer.copyFrom (c, 0, slice, c, 0, n);
 
-    setSliceTargets (n);
+    setHostRateTargets();
     const auto in = pitchAndModulatorRate();
     const bool tracking = choice (P::pitchMode) == 0;
     const float inPeak = trimTrackAndFollow (x, numSliceChannels, n, tracking);
     collectConfidentPitch (tracking);
+    setWorkingRateTargets();
     runWorkingRate (slice, in);
     const float outPeak = mixWetWithDuckedDry (x, numSliceChannels, n);
 
@@ -194,15 +197,18 @@ bool OrvaneEngine::passThroughIfBypassed (juce::AudioBuffer<float>& slice, bool 
     return false;
 }
 
-void OrvaneEngine::setSliceTargets (int numSamples) noexcept
+void OrvaneEngine::setHostRateTargets() noexcept
 {
     inGainSmoother.setTargetValue (juce::Decibels::decibelsToGain (param (P::inTrim)));
     outGainSmoother.setTargetValue (juce::Decibels::decibelsToGain (param (P::outTrim)));
     mixSmoother.setTargetValue (param (P::dryWet));
 
     envelopeFollower.setTimes (param (P::envAtk), param (P::envRel));
+}
 
-    driftGenerator.advance (numSamples, hostRate);
+// After trimTrackAndFollow(), which has advanced the drift over the slice.
+void OrvaneEngine::setWorkingRateTargets() noexcept
+{
     const float drift = param (P::drift);
 
     for (const auto id : WorkingRateSlots::kParameters)
@@ -265,8 +271,12 @@ float OrvaneEngine::trimTrackAndFollow (float* const* x, int numSliceChannels, i
 {
     float* const* dry = dryBuffer.getArrayOfWritePointers();
     float* env = envBuffer.getRawDataPointer();
+    float* mono = monoBuffer.getRawDataPointer();
     float slicePeak = 0.0f;
+    const double driftInc = 1.0 / hostRate;
 
+    // The drift's step runs here rather than in a loop of its own: its recursions then overlap
+    // with the envelope follower's.
     for (int i = 0; i < numSamples; ++i)
     {
         const float g = inGainSmoother.getNextValue();
@@ -282,12 +292,14 @@ float OrvaneEngine::trimTrackAndFollow (float* const* x, int numSliceChannels, i
             peak = std::max (peak, std::abs (v));
         }
 
-        if (tracking)
-            pitchTracker.push (sum / (float) numSliceChannels);
-
+        mono[i] = sum / (float) numSliceChannels;
         slicePeak = std::max (peak, slicePeak);
         env[i] = envelopeFollower.step (peak);
+        driftGenerator.step (driftInc);
     }
+
+    if (tracking)
+        pitchTracker.pushBlock (mono, numSamples);
 
     return slicePeak;
 }

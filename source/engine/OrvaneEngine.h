@@ -98,7 +98,8 @@ private:
 
     // The stages of a slice, in the order the sound flows.
     bool passThroughIfBypassed (juce::AudioBuffer<float>& slice, bool bypass) noexcept;
-    void setSliceTargets (int numSamples) noexcept;
+    void setHostRateTargets() noexcept;
+    void setWorkingRateTargets() noexcept;
     WorkingRateInputs pitchAndModulatorRate() noexcept;
     float trimTrackAndFollow (float* const* x, int numSliceChannels, int numSamples, bool tracking) noexcept;
     void collectConfidentPitch (bool tracking) noexcept;
@@ -132,6 +133,7 @@ private:
     juce::AudioBuffer<float> bypassBuffer;
     int maxSliceLength = 512;
     juce::Array<float> envBuffer;
+    juce::Array<float> monoBuffer;   // the pitch tracker's input for a slice
     double hostRate = 44100.0;
     double workingRate = 44100.0;
     int numChannels = 2;

@@ -94,15 +94,31 @@ void PitchTracker::prepare (double sampleRate)
     filledCount = 0;
 }
 
-void PitchTracker::push (float sample) noexcept
+void PitchTracker::pushBlock (const float* samples, int numSamples) noexcept
 {
-    lpState = (sample - lpState) * lpCoef + lpState;
+    // The pre-filter and the decimation count in locals: the ring writes cannot alias them.
+    float lp = lpState;
+    int count = decimCounter;
+    const float coef = lpCoef;
 
-    if (++decimCounter < decimation)
-        return;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        lp = (samples[i] - lp) * coef + lp;
 
-    decimCounter = 0;
-    ring.getRawDataPointer()[ringWritePos] = lpState;
+        if (++count < decimation)
+            continue;
+
+        count = 0;
+        pushDecimated (lp);
+    }
+
+    lpState = lp;
+    decimCounter = count;
+}
+
+void PitchTracker::pushDecimated (float sample) noexcept
+{
+    ring.getRawDataPointer()[ringWritePos] = sample;
 
     if (++ringWritePos == ringSize)
         ringWritePos = 0;

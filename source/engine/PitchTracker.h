@@ -12,7 +12,10 @@ public:
     void prepare (double sampleRate);
 
     /** Feeds one host-rate mono sample; may run an analysis before returning. */
-    void push (float sample) noexcept;
+    void push (float sample) noexcept { pushBlock (&sample, 1); }
+
+    /** Feeds numSamples host-rate mono samples, exactly as that many push() calls do. */
+    void pushBlock (const float* samples, int numSamples) noexcept;
 
     /** The clone of the difference sums that runs (every level gives the same bits). */
     CpuLevel cpuLevel = ovDetectCpuLevel();
@@ -35,6 +38,7 @@ public:
     float confidence = 0.0f;
 
 private:
+    void pushDecimated (float sample) noexcept;
     void analyse() noexcept;
     void differenceFunction (const float* lin) noexcept;
     void differenceFunctionAvx2 (const float* lin) noexcept;
