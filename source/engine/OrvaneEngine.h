@@ -114,10 +114,8 @@ private:
                                      const WorkingRateInputs& in) noexcept;
     void runWorkingRateLoopSse41 (float* const* channels, int numSliceChannels, int numHostSamples,
                                   const WorkingRateInputs& in) noexcept;
-    template <bool controlsSteady>
-    void runWorkingRateSamples (float* const* channels, int numSliceChannels, int numHostSamples,
-                                const WorkingRateInputs& in) noexcept;
-    void pushScope (float value) noexcept;
+    template <bool controlsSteady, int numChannels>
+    void runWorkingRateSamples (float* const* channels, int numHostSamples, const WorkingRateInputs& in) noexcept;
 
     ParameterValues parameters;
     PublishedValues publishedValues;

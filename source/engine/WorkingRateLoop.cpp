@@ -18,11 +18,23 @@ void OrvaneEngine::runWorkingRateLoop (float* const* channels, int numSliceChann
 
 // Targets are set once per slice, before this loop, so a smoother at rest stays at its target
 // for the whole slice: then every control can be read once.
-#define OV_WORKING_RATE_LOOP_BODY                                                           \
-    if (! workingSmoothers.anySmoothing())                                                  \
-        runWorkingRateSamples<true> (channels, numSliceChannels, numHostSamples, in);       \
-    else                                                                                    \
-        runWorkingRateSamples<false> (channels, numSliceChannels, numHostSamples, in);
+#define OV_WORKING_RATE_LOOP_BODY                                                                   \
+    const bool steady = ! workingSmoothers.anySmoothing();                                          \
+                                                                                                    \
+    if (numSliceChannels > 1)                                                                       \
+    {                                                                                               \
+        if (steady)                                                                                 \
+            runWorkingRateSamples<true, 2> (channels, numHostSamples, in);                          \
+        else                                                                                        \
+            runWorkingRateSamples<false, 2> (channels, numHostSamples, in);                         \
+    }                                                                                               \
+    else                                                                                            \
+    {                                                                                               \
+        if (steady)                                                                                 \
+            runWorkingRateSamples<true, 1> (channels, numHostSamples, in);                          \
+        else                                                                                        \
+            runWorkingRateSamples<false, 1> (channels, numHostSamples, in);                         \
+    }
 
 __attribute__ ((flatten)) void OrvaneEngine::runWorkingRateLoopPortable (
     float* const* channels, int numSliceChannels, int numHostSamples, const WorkingRateInputs& in) noexcept
@@ -38,9 +50,9 @@ OV_CLONE_SSE41 void OrvaneEngine::runWorkingRateLoopSse41 (
 
 #undef OV_WORKING_RATE_LOOP_BODY
 
-template <bool controlsSteady>
-forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, int numSliceChannels,
-                                          int numHostSamples, const WorkingRateInputs& in) noexcept
+template <bool controlsSteady, int numChannels>
+forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, int numHostSamples,
+                                                       const WorkingRateInputs& in) noexcept
 {
     const int numWorkingSamples = numHostSamples * in.oversampling.factor;
 
@@ -60,32 +72,24 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
     float glided = glidedPitchHz;
     double modPh = modPhase;
     double carPh = carrierPhase;
-    const WorkingControls steadyControls = controlsSteady ? workingSmoothers.targets() : WorkingControls {};
+    auto& scope = publishedValues;
+    auto scopeCount = scope.scopeWriteCount.load (std::memory_order_relaxed);
+    float* const left = channels[0];
+    float* const right = numChannels > 1 ? channels[1] : nullptr;
 
-    for (int i = 0; i < numWorkingSamples; ++i)
+    // What the controls alone decide; at rest it is worked out once for the whole slice.
+    WorkingControls c = controlsSteady ? workingSmoothers.targets() : WorkingControls {};
+    float ratioFine = 0.0f;
+
+    const auto deriveFromControls = [&]
     {
-        glided = (in.pitchTarget - glided) * in.glideCoef + glided;
-
-        const WorkingControls c = controlsSteady ? steadyControls : workingSmoothers.next();
-
         if (c[P::oscFine] != lastFineCents)
         {
             fineRatio = std::exp2 (c[P::oscFine] / 1200.0f);
             lastFineCents = c[P::oscFine];
         }
 
-        const float modHz = in.syncOn ? in.syncHz : (in.ratio * fineRatio) * glided;
-        const float dtMod = modHz * in.invRate;
-        const float dtCar = glided * in.invRate;
-
-        modPh += (double) dtMod;
-        carPh += (double) dtCar;
-        if (modPh >= 1.0)
-            modPh -= 1.0;
-        if (carPh >= 1.0)
-            carPh -= 1.0;
-
-        const float envelope = env[std::min (i >> in.oversampling.shift, numHostSamples - 1)];
+        ratioFine = in.ratio * fineRatio;
 
         v.srcOsc = c[P::srcOsc];
         v.srcInput = c[P::srcInput];
@@ -98,8 +102,6 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
         // Every drive runs from 1 to 16.
         v.modDrive = c[P::modFold] * 15.0f + 1.0f;
         v.fbDrive = c[P::fbFold] * 15.0f + 1.0f;
-        const float foldAmount = c[P::envToFold] * envelope + c[P::folds];
-        v.foldDrive = foldAmount < 0.0f ? 1.0f : std::min (1.0f, foldAmount) * 15.0f + 1.0f;
 
         if (c[P::tone] != lastTone)
         {
@@ -122,6 +124,36 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
         v.toneCoef = toneCoef;
         v.fbToneCoef = fbToneCoef;
         v.pmToneCoef = pmToneCoef;
+    };
+
+    if constexpr (controlsSteady)
+        deriveFromControls();
+
+    for (int i = 0; i < numWorkingSamples; ++i)
+    {
+        glided = (in.pitchTarget - glided) * in.glideCoef + glided;
+
+        if constexpr (! controlsSteady)
+        {
+            c = workingSmoothers.next();
+            deriveFromControls();
+        }
+
+        const float modHz = in.syncOn ? in.syncHz : ratioFine * glided;
+        const float dtMod = modHz * in.invRate;
+        const float dtCar = glided * in.invRate;
+
+        modPh += (double) dtMod;
+        carPh += (double) dtCar;
+        if (modPh >= 1.0)
+            modPh -= 1.0;
+        if (carPh >= 1.0)
+            carPh -= 1.0;
+
+        const float envelope = env[std::min (i >> in.oversampling.shift, numHostSamples - 1)];
+
+        const float foldAmount = c[P::envToFold] * envelope + c[P::folds];
+        v.foldDrive = foldAmount < 0.0f ? 1.0f : std::min (1.0f, foldAmount) * 15.0f + 1.0f;
 
         const float indexAmount = c[P::envToIndex] * envelope + c[P::pmIndex];
         const float index = indexAmount < 0.0f ? 0.0f : std::min (1.0f, indexAmount);
@@ -133,31 +165,27 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
         v.carrierAmp = std::min (envelope * 1.2f, 1.0f);
         v.pmAmount = index * 12.566371f;
 
-        if (numSliceChannels > 1)
+        if constexpr (numChannels > 1)
         {
-            float frame[2] = { channels[0][i], channels[1][i] };
+            float frame[2] = { left[i], right[i] };
             runChannelBodies<2> (channelStates.data(), frame, v);
-            channels[0][i] = frame[0];
-            channels[1][i] = frame[1];
+            left[i] = frame[0];
+            right[i] = frame[1];
         }
         else
         {
-            runChannelBodies<1> (channelStates.data(), channels[0] + i, v);
+            runChannelBodies<1> (channelStates.data(), left + i, v);
         }
 
         if ((i & (in.oversampling.factor - 1)) == 0)
-            pushScope (channelStates[0].modFoldOut);
+        {
+            const auto slot = scopeCount % (std::uint32_t) PublishedValues::kScopeSize;
+            scope.scope[slot].store (channelStates[0].modFoldOut, std::memory_order_relaxed);
+            scope.scopeWriteCount.store (++scopeCount, std::memory_order_release);
+        }
     }
 
     glidedPitchHz = glided;
     modPhase = modPh;
     carrierPhase = carPh;
-}
-
-void OrvaneEngine::pushScope (float value) noexcept
-{
-    auto& p = publishedValues;
-    const auto count = p.scopeWriteCount.load (std::memory_order_relaxed);
-    p.scope[count % (std::uint32_t) PublishedValues::kScopeSize].store (value, std::memory_order_relaxed);
-    p.scopeWriteCount.store (count + 1u, std::memory_order_release);
 }
