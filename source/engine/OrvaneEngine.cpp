@@ -269,17 +269,34 @@ OrvaneEngine::WorkingRateInputs OrvaneEngine::pitchAndModulatorRate() noexcept
 
 float OrvaneEngine::trimTrackAndFollow (float* const* x, int numSliceChannels, int numSamples, bool tracking) noexcept
 {
+    const bool gainAtRest = ! inGainSmoother.isSmoothing();
+
+    if (numSliceChannels > 1)
+        return gainAtRest ? trimTrackAndFollow<2, true> (x, numSamples, tracking)
+                          : trimTrackAndFollow<2, false> (x, numSamples, tracking);
+
+    return gainAtRest ? trimTrackAndFollow<1, true> (x, numSamples, tracking)
+                      : trimTrackAndFollow<1, false> (x, numSamples, tracking);
+}
+
+template <int numSliceChannels, bool gainAtRest>
+float OrvaneEngine::trimTrackAndFollow (float* const* x, int numSamples, bool tracking) noexcept
+{
     float* const* dry = dryBuffer.getArrayOfWritePointers();
     float* env = envBuffer.getRawDataPointer();
     float* mono = monoBuffer.getRawDataPointer();
     float slicePeak = 0.0f;
     const double driftInc = 1.0 / hostRate;
+    const float restingGain = inGainSmoother.getTargetValue();
 
-    // The drift's step runs here rather than in a loop of its own: its recursions then overlap
-    // with the envelope follower's.
+    // Local copies, which the sample writes cannot alias. The drift's step runs here rather than
+    // in a loop of its own, so that its recursions overlap with the envelope follower's.
+    auto follower = envelopeFollower;
+    auto drift = driftGenerator;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const float g = inGainSmoother.getNextValue();
+        const float g = gainAtRest ? restingGain : inGainSmoother.getNextValue();
         float sum = 0.0f;
         float peak = 0.0f;
 
@@ -294,9 +311,12 @@ float OrvaneEngine::trimTrackAndFollow (float* const* x, int numSliceChannels, i
 
         mono[i] = sum / (float) numSliceChannels;
         slicePeak = std::max (peak, slicePeak);
-        env[i] = envelopeFollower.step (peak);
-        driftGenerator.step (driftInc);
+        env[i] = follower.step (peak);
+        drift.step (driftInc);
     }
+
+    envelopeFollower = follower;
+    driftGenerator = drift;
 
     if (tracking)
         pitchTracker.pushBlock (mono, numSamples);
@@ -338,20 +358,34 @@ float OrvaneEngine::mixWetWithDuckedDry (float* const* x, int numSliceChannels, 
     for (int c = 0; c < numSliceChannels; ++c)
         dryDelay.process (dry[c], c, numSamples, dryDelaySamples);
 
+    const bool gainsAtRest = ! mixSmoother.isSmoothing() && ! outGainSmoother.isSmoothing();
+
+    if (numSliceChannels > 1)
+        return gainsAtRest ? mixWetWithDuckedDry<2, true> (x, numSamples) : mixWetWithDuckedDry<2, false> (x, numSamples);
+
+    return gainsAtRest ? mixWetWithDuckedDry<1, true> (x, numSamples) : mixWetWithDuckedDry<1, false> (x, numSamples);
+}
+
+template <int numSliceChannels, bool gainsAtRest>
+float OrvaneEngine::mixWetWithDuckedDry (float* const* x, int numSamples) noexcept
+{
+    const float* const* dry = dryBuffer.getArrayOfReadPointers();
     float outPeak = 0.0f;
     float lastMix = -1.0f, s = 0.0f, co = 1.0f; // the gains are recomputed only when the mix moves
+    float envelope = wetEnvelope;               // a local, which the sample writes cannot alias
+    const float attack = wetAttackCoef, release = wetReleaseCoef;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float mix = mixSmoother.getNextValue();
-        const float outGain = outGainSmoother.getNextValue();
+        const float mix = gainsAtRest ? mixSmoother.getTargetValue() : mixSmoother.getNextValue();
+        const float outGain = gainsAtRest ? outGainSmoother.getTargetValue() : outGainSmoother.getNextValue();
 
         float wetPeak = 0.0f;
         for (int c = 0; c < numSliceChannels; ++c)
             wetPeak = std::max (wetPeak, std::abs (x[c][i]));
 
-        const float k = wetPeak > wetEnvelope ? wetAttackCoef : wetReleaseCoef;
-        wetEnvelope = (wetPeak - wetEnvelope) * k + wetEnvelope;
+        const float k = wetPeak > envelope ? attack : release;
+        envelope = (wetPeak - envelope) * k + envelope;
 
         if (mix != lastMix)
         {
@@ -362,7 +396,7 @@ float OrvaneEngine::mixWetWithDuckedDry (float* const* x, int numSliceChannels, 
 
         // Equal power, the wet scaled by pi/4; the dry ducked by up to 0.8 d^2 while the wet is loud.
         const float d = (co + co) * s;
-        const float duck = ((d * -0.8f) * d) * std::min (wetEnvelope * 1.5f, 1.0f) + 1.0f;
+        const float duck = ((d * -0.8f) * d) * std::min (envelope * 1.5f, 1.0f) + 1.0f;
 
         for (int c = 0; c < numSliceChannels; ++c)
         {
@@ -372,6 +406,7 @@ float OrvaneEngine::mixWetWithDuckedDry (float* const* x, int numSliceChannels, 
         }
     }
 
+    wetEnvelope = envelope;
     return outPeak;
 }
 

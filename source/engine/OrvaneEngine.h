@@ -102,9 +102,13 @@ private:
     void setWorkingRateTargets() noexcept;
     WorkingRateInputs pitchAndModulatorRate() noexcept;
     float trimTrackAndFollow (float* const* x, int numSliceChannels, int numSamples, bool tracking) noexcept;
+    template <int numSliceChannels, bool gainAtRest>
+    float trimTrackAndFollow (float* const* x, int numSamples, bool tracking) noexcept;
     void collectConfidentPitch (bool tracking) noexcept;
     void runWorkingRate (juce::AudioBuffer<float>& slice, const WorkingRateInputs& in) noexcept;
     float mixWetWithDuckedDry (float* const* x, int numSliceChannels, int numSamples) noexcept;
+    template <int numSliceChannels, bool gainsAtRest>
+    float mixWetWithDuckedDry (float* const* x, int numSamples) noexcept;
     void crossfadeWithUntouchedInput (float* const* x, int numSliceChannels, int numSamples) noexcept;
 
     void runWorkingRateLoop (float* const* channels, int numSliceChannels, int numHostSamples,
