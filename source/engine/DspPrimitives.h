@@ -220,13 +220,26 @@ inline float cubicDelayRead (const float* buffer, int size, int writeIndex, floa
     const int k = (int) r;
     const float f = r - (float) k;
 
-    // k is in [0, size] (r + size may round up to size), so each neighbour wraps at most once.
-    const auto wrap = [size] (int i) noexcept { return i < 0 ? i + size : (i >= size ? i - size : i); };
+    float p0, p1, p2, p3;
 
-    const float p0 = buffer[wrap (k - 1)];
-    const float p1 = buffer[wrap (k)];
-    const float p2 = buffer[wrap (k + 1)];
-    const float p3 = buffer[wrap (k + 2)];
+    if (k >= 1 && k + 2 < size)
+    {
+        // The four neighbours in one run: all but the few reads near the ends.
+        p0 = buffer[k - 1];
+        p1 = buffer[k];
+        p2 = buffer[k + 1];
+        p3 = buffer[k + 2];
+    }
+    else
+    {
+        // k is in [0, size] (r + size may round up to size), so each neighbour wraps at most once.
+        const auto wrap = [size] (int i) noexcept { return i < 0 ? i + size : (i >= size ? i - size : i); };
+
+        p0 = buffer[wrap (k - 1)];
+        p1 = buffer[wrap (k)];
+        p2 = buffer[wrap (k + 1)];
+        p3 = buffer[wrap (k + 2)];
+    }
 
     const float a3 = p3 * 0.5f + (p2 * -1.5f + (p1 * 1.5f + p0 * -0.5f));
     const float a2 = p3 * -0.5f + ((p2 + p2) + (p1 * -2.5f + p0));
