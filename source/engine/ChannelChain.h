@@ -53,6 +53,7 @@ template <int numChannels>
 forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainSampleValues& v) noexcept
 {
     float y[(size_t) numChannels], dl[(size_t) numChannels];
+    float previousPh = 0.0f, previousOsc = 0.0f;
 
     for (int c = 0; c < numChannels; ++c)
     {
@@ -62,7 +63,12 @@ forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainS
         if (ph >= 1.0f)
             ph = ph - 1.0f;
 
-        const float osc = oscillatorWave (v.wave, ph, v.dtMod);
+        // With no stereo offset both channels read the oscillator at the same phase: the same
+        // bits in, the same bits out, so the second channel takes the first one's value.
+        const bool samePhase = c > 0 && ovBitsOf (ph) == ovBitsOf (previousPh);
+        const float osc = samePhase ? previousOsc : oscillatorWave (v.wave, ph, v.dtMod);
+        previousPh = ph;
+        previousOsc = osc;
         const float m = (feedbackTerm (s, v.fbGain) + ((x[c] * v.srcInput) + (osc * v.srcOsc))) * v.modDrive;
 
         y[c] = adaaTriFold (s.modFoldState, m);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 // Per-sample building blocks of the chain. Single precision throughout unless a comment says
@@ -154,6 +156,15 @@ inline float mainFold (FoldState& state, float u, float shape) noexcept
     state.prevTriF = intT;
     state.prevSinF = intS;
     return (sine - tri) * shape + tri;
+}
+
+//==============================================================================
+/** The bit pattern of a float: equal patterns are equal inputs to any function. */
+inline std::uint32_t ovBitsOf (float value) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
 }
 
 //==============================================================================
