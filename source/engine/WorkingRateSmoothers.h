@@ -22,9 +22,7 @@ inline constexpr int kLinear = count (Smoothing::workingRate);
 inline constexpr int kMultiplicative = count (Smoothing::workingRateMultiplicative);
 inline constexpr int kAll = kLinear + kMultiplicative;
 
-/** The slot of a working-rate parameter: the linear ones in table order, then the
-    multiplicative ones; -1 for any other parameter. */
-constexpr int of (ParamId id)
+constexpr int slotOf (ParamId id)
 {
     const auto smoothing = ovSpec (id).smoothing;
 
@@ -43,6 +41,20 @@ constexpr int of (ParamId id)
 
     return -1;
 }
+
+/** Every parameter's slot, worked out once at compile time. */
+inline constexpr std::array<int, kNumParameters> kSlots = []
+{
+    std::array<int, kNumParameters> slots {};
+    for (const auto& spec : kParameterTable)
+        slots[(std::size_t) spec.index] = slotOf (spec.index);
+    return slots;
+}();
+
+/** The slot of a working-rate parameter: the linear ones in table order, then the
+    multiplicative ones; -1 for any other parameter. A table lookup, so that a constant id
+    costs nothing in the per-sample loop. */
+constexpr int of (ParamId id) { return kSlots[(std::size_t) id]; }
 
 /** The working-rate parameters by slot. */
 inline constexpr std::array<ParamId, kAll> kParameters = []
