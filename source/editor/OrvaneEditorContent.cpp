@@ -242,8 +242,8 @@ void OrvaneEditorContent::timerCallback()
     const auto& published = processor.published();
 
     // Meters rise at once and fall by 0.82 a tick (1.72 dB, about 52 dB a second).
-    for (auto [meter, peak] : { std::pair { &inMeter, published.inputPeak.load (std::memory_order_relaxed) },
-                                std::pair { &outMeter, published.outputPeak.load (std::memory_order_relaxed) } })
+    for (auto [meter, peak] : { std::pair { &inMeter, published.inputPeak.load() },
+                                std::pair { &outMeter, published.outputPeak.load() } })
     {
         const auto decayed = meter->level * 0.82f;
         meter->level = decayed > peak ? decayed : peak;
@@ -293,8 +293,8 @@ void OrvaneEditorContent::timerCallback()
     }
 
     pitchReadout.setText (ovPitchReadoutText (stepIndexOf ("pitchMode"),
-                                              published.displayPitchHz.load (std::memory_order_relaxed),
-                                              published.pitchConfidence.load (std::memory_order_relaxed)),
+                                              published.displayPitchHz.load(),
+                                              published.pitchConfidence.load()),
                           juce::dontSendNotification);
 }
 
