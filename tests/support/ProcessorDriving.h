@@ -2,6 +2,7 @@
 
 #include "PluginProcessor.h"
 #include "support/MessageLoop.h"
+#include "support/OrvaneTestProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,17 @@ private:
 
 namespace ovtest
 {
-/** The latency the host sees once the message thread has had time to report it. */
+/** The latency the host sees once the message thread has reported what the audio thread set
+    up last: the message loop runs until the report is in (the timer's first tick may come late
+    on a loaded machine) or, when there is nothing to report, for two timer ticks. */
 inline int reportedLatency (OrvaneAudioProcessor& processor)
 {
-    runMessageLoopFor (3 * OrvaneAudioProcessor::kLatencyReportIntervalMs);
+    const int pending = OrvaneTestProbe::latencyInUse (processor);
+    runMessageLoopFor (2 * OrvaneAudioProcessor::kLatencyReportIntervalMs);
+
+    for (int waited = 0; pending >= 0 && processor.getLatencySamples() != pending && waited < 5000; waited += 10)
+        runMessageLoopFor (10);
+
     return processor.getLatencySamples();
 }
 
