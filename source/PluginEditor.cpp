@@ -36,9 +36,10 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& pr
     setResizable (true, false);
     setConstrainer (&constrainer);
 
-    // After a restore from XML the property holds text; text that is no number reads as 0.
+    // After a restore from XML the property holds text; text that is no number reads as 0,
+    // and so does a NaN, which would otherwise pass the limits.
     const auto stored = (float) (double) processorRef.apvts.state.getProperty ("uiScale", 1.0);
-    const auto scale = juce::jlimit (0.5f, 2.0f, stored);
+    const auto scale = juce::jlimit (0.5f, 2.0f, std::isnan (stored) ? 0.0f : stored);
 
     // Sets sizes directly: only the host and the grip are held to the constrainer's limits.
     setSize (roundToPixels ((float) kContentWidth * scale), roundToPixels ((float) content.getHeight() * scale));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,9 @@ TEST_F (EditorShellTest, OpensAtTheStoredScale)
         { juce::var (3.0), "", 1720, 1356, 2.0 },
         { juce::var (0.25), "", 430, 339, 0.5 },
         { juce::var ("wide"), "", 430, 339, 0.5 },
+        { juce::var ("nan"), "", 430, 339, 0.5 },
+        { juce::var (std::numeric_limits<double>::quiet_NaN()), "", 430, 339, 0.5 },
+        { juce::var ("inf"), "", 1720, 1356, 2.0 },
         { juce::var (0.5), "DSM", 430, 71, 0.5 },   // 70.5 rounds up, below the constrainer's minimum
         { juce::var (1.5), "DSM", 1290, 212, 1.5 },
         { juce::var (1.0), "D", 860, 558, 1.0 },
