@@ -81,6 +81,7 @@ void reportRealTimeFactor (benchmark::State& state, int blockSize)
 void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int blockSize)
 {
     OrvaneAudioProcessor processor;
+    processor.setDriftSeed (20261231); // the busy case's drift is the same in every run
     setParameter (processor, "oversample", (float) oversampleIndex);
 
     if (busy)

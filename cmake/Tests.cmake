@@ -10,6 +10,7 @@ file(GLOB_RECURSE ORVANE_TEST_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
 
 add_executable(OrvaneTests "${CMAKE_SOURCE_DIR}/tests/main.cpp" ${ORVANE_TEST_SOURCES})
+orvane_warnings_as_errors("${CMAKE_SOURCE_DIR}/tests/main.cpp" ${ORVANE_TEST_SOURCES})
 target_include_directories(OrvaneTests PRIVATE
     "${CMAKE_SOURCE_DIR}/tests"
     $<TARGET_PROPERTY:Orvane,INCLUDE_DIRECTORIES>)

@@ -3,8 +3,8 @@
 #include "editor/Palette.h"
 #include "PluginProcessor.h"
 
-OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor), processorRef (processor)
+OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit), processorRef (processorToEdit)
 {
     setSize (860, 400);
 }

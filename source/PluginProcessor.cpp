@@ -1,18 +1,47 @@
 #include "PluginProcessor.h"
 
 #include "PluginEditor.h"
+#include "parameters/ParameterLayout.h"
 #include "state/SavedState.h"
 
 #include <cmath>
+
+namespace
+{
+ParameterValues valuesOf (juce::AudioProcessorValueTreeState& tree)
+{
+    ParameterValues values {};
+
+    for (const auto& spec : kParameterTable)
+    {
+        values[(size_t) spec.index] = tree.getRawParameterValue (spec.id);
+        jassert (values[(size_t) spec.index] != nullptr);
+    }
+
+    return values;
+}
+
+int choiceIndex (const std::atomic<float>& value, int numChoices) noexcept
+{
+    return juce::jlimit (0, numChoices - 1, (int) value.load());
+}
+} // namespace
 
 OrvaneAudioProcessor::OrvaneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, &undoManager, "OrvaneParams", createLayout()),
-      params (apvts)
+      oversampleValue (*apvts.getRawParameterValue ("oversample")),
+      bypassValue (*apvts.getRawParameterValue ("masterBypass")),
+      engine (valuesOf (apvts))
 {
     uiSettings.importInto (apvts.state);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout OrvaneAudioProcessor::createLayout()
+{
+    return ovCreateParameterLayout();
 }
 
 OrvaneAudioProcessor::~OrvaneAudioProcessor() = default;
@@ -60,82 +89,17 @@ bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 void OrvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    hostRate = sampleRate;
-    numChannels = juce::jmax (1, getTotalNumOutputChannels());
-    maxSliceLength = juce::jmax (1, maximumExpectedSamplesPerBlock);
-
-    using Oversampling = juce::dsp::Oversampling<float>;
-    const auto filter = Oversampling::filterHalfBandFIREquiripple;
-    oversampler2x = std::make_unique<Oversampling> ((size_t) numChannels, 1, filter, true, true);
-    oversampler4x = std::make_unique<Oversampling> ((size_t) numChannels, 2, filter, true, true);
-    oversampler2x->initProcessing ((size_t) maxSliceLength);
-    oversampler4x->initProcessing ((size_t) maxSliceLength);
-
-    for (auto& state : channelStates)
-        state.prepare (sampleRate);
-
-    pitchTracker.prepare (sampleRate);
-    envelopeFollower.prepare (sampleRate);
-    driftGenerator.prepare (sampleRate);
-
-    envBuffer.clearQuick();
-    envBuffer.insertMultiple (0, 0.0f, maxSliceLength);
-    dryBuffer.setSize (numChannels, maxSliceLength);
-    bypassBuffer.setSize (numChannels, maxSliceLength);
-
-    const double latency4x = (double) oversampler4x->getLatencyInSamples();
-    dryDelay.setMaximumDelayInSamples ((int) std::ceil ((double) 0.004f * sampleRate + latency4x) + 8);
-    dryDelay.prepare ({ sampleRate, (juce::uint32) maxSliceLength, (juce::uint32) numChannels });
-
-    for (auto* smoother : { &inGainSmoother, &outGainSmoother, &mixSmoother, &bypassSmoother })
-        smoother->reset (sampleRate, 0.02);
-
-    const float bypassed = params.masterBypass->load() > 0.5f ? 1.0f : 0.0f;
-    bypassSmoother.setCurrentAndTargetValue (bypassed);
-    wasBypassed = bypassed == 1.0f;
-
-    const auto rate = (float) sampleRate;
-    wetEnvelope = 0.0f;
-    wetAttackCoef = 1.0f - std::exp (-1.0f / (0.01f * rate));
-    wetReleaseCoef = 1.0f - std::exp (-1.0f / (0.2f * rate));
-
-    appliedOversampleIndex = -1;
-    glidedPitchHz = 110.0f;
-    modPhase = 0.0;
-    carrierPhase = 0.0;
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmax (1, getTotalNumOutputChannels()));
 }
 
-void OrvaneAudioProcessor::setUpOversampling (int oversampleIndex)
+double OrvaneAudioProcessor::hostTempoOr120() const
 {
-    appliedOversampleIndex = oversampleIndex;
-    const double factor = oversampleIndex == 2 ? 4.0 : (oversampleIndex == 1 ? 2.0 : 1.0);
-    workingRate = hostRate * factor;
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            if (const auto bpm = position->getBpm())
+                return *bpm;
 
-    oversampler2x->reset();
-    oversampler4x->reset();
-
-    // A 10 Hz high-pass at the working rate.
-    const float pole = 1.0f + (float) (-62.83185307179586 / workingRate);
-
-    for (auto& state : channelStates)
-    {
-        state.reset();
-        state.setDcPoles (pole);
-    }
-
-    forEachWorkingRateSmoother ([this] (auto& smoother) { smoother.reset (workingRate, 0.02); });
-    snapSmoothers = true;
-
-    float latency = 0.0f;
-    if (oversampleIndex == 1)
-        latency = oversampler2x->getLatencyInSamples();
-    else if (oversampleIndex == 2)
-        latency = oversampler4x->getLatencyInSamples();
-
-    dryDelaySamples = (float) hostRate * 0.004f + latency;
-    dryDelay.reset();
-
-    setLatencySamples ((int) std::round (dryDelaySamples));
+    return 120.0;
 }
 
 void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -143,31 +107,33 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     juce::ScopedNoDenormals noDenormals;
 
     const int n = buffer.getNumSamples();
-    const int ch = juce::jmin (buffer.getNumChannels(), numChannels);
+    const int ch = juce::jmin (buffer.getNumChannels(), engine.getNumChannels());
 
     if (n == 0 || ch == 0)
         return;
 
+    // A note-on with a velocity sets the MIDI pitch for the whole block; the last one wins.
     for (const auto metadata : midiMessages)
     {
         const auto* data = metadata.data;
 
         if (metadata.numBytes >= 3 && (data[0] & 0xf0) == 0x90 && data[2] != 0)
-            midiPitchHz = (float) (440.0 * std::pow (2.0, ((double) data[1] - 69.0) / 12.0));
+            engine.setMidiPitch ((float) (440.0 * std::pow (2.0, ((double) data[1] - 69.0) / 12.0)));
     }
 
-    const int oversampleIndex = (int) params.oversample->load();
+    if (engine.setOversampling (choiceIndex (oversampleValue, 3)))
+        setLatencySamples (engine.latencyInSamples());
 
-    if (oversampleIndex != appliedOversampleIndex)
-        setUpOversampling (oversampleIndex);
+    const bool bypass = bypassValue.load() > 0.5f;
+    engine.setTempo (hostTempoOr120());
 
-    const bool bypass = params.masterBypass->load() > 0.5f;
+    const int sliceLength = engine.getMaxSliceLength();
 
-    for (int start = 0; start < n; start += maxSliceLength)
+    for (int start = 0; start < n; start += sliceLength)
     {
-        const int length = juce::jmin (n - start, maxSliceLength);
+        const int length = juce::jmin (n - start, sliceLength);
         juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), ch, start, length);
-        processChunk (slice, bypass);
+        engine.processChunk (slice, bypass);
     }
 
     for (int c = ch; c < buffer.getNumChannels(); ++c)

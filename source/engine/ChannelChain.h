@@ -52,7 +52,7 @@ inline float feedbackTerm (ChannelState& s, float fbGain) noexcept
 template <int numChannels>
 forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainSampleValues& v) noexcept
 {
-    float y[numChannels], dl[numChannels];
+    float y[(size_t) numChannels], dl[(size_t) numChannels];
 
     for (int c = 0; c < numChannels; ++c)
     {

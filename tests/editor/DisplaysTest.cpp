@@ -120,7 +120,9 @@ TEST_F (DisplaysTest, DriveTextFromOneToSixteen)
 
         for (const auto* other : { "1.0x", "16.0x", "4.0x" })
             if (juce::String (other) != c.text)
+            {
                 EXPECT_FALSE (showsText (image, other)) << other;
+            }
     }
 }
 
@@ -327,7 +329,9 @@ TEST_F (DisplaysTest, MeterSegmentsLit)
             EXPECT_EQ (at (image, 10.0f, top + 0.5f * segH, 4.0f), i < c.lit ? litColours[i] : unlit) << "segment " << i;
 
             if (i < 11)
+            {
                 EXPECT_EQ (at (image, 10.0f, top - 1.0f, 4.0f).getAlpha(), 0) << "gap above " << i;
+            }
         }
 
         EXPECT_EQ (at (image, 0.5f, 100.0f, 4.0f).getAlpha(), 0);

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "support/OrvaneTestProbe.h"
 #include "engine/DspPrimitives.h"
 
 #include <gtest/gtest.h>
@@ -447,6 +448,6 @@ TEST (Smoothers, MultiplicativeStartsAtOne)
     EXPECT_EQ (smoother.getNextValue(), 20000.0f);
 
     OrvaneAudioProcessor processor;
-    EXPECT_EQ (processor.pmToneSmoother.getCurrentValue(), 1.0f);
-    EXPECT_EQ (processor.pmToneSmoother.getTargetValue(), 1.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).workingSmoothers().currentValue (ParamId::pmTone), 1.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).workingSmoothers().targetValue (ParamId::pmTone), 1.0f);
 }

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "support/OrvaneTestProbe.h"
 #include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,8 @@ TEST_P (ProcessorLatency, ReportedAtTheFirstBlockAfterPreparation)
 
     runBlock (processor, 2, 64);
     EXPECT_EQ (processor.getLatencySamples(), c.expectedLatency);
-    EXPECT_EQ (processor.appliedOversampleIndex, c.oversampleIndex);
-    EXPECT_EQ (processor.workingRate, c.expectedWorkingRate);
+    EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), c.oversampleIndex);
+    EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), c.expectedWorkingRate);
 }
 
 std::string nameOfLatencyCase (const ::testing::TestParamInfo<LatencyCase>& info)
@@ -78,7 +79,7 @@ TEST (ProcessorLatencyChanges, DryDelayKeepsTheFractionalSamplesThatTheReportRou
     processor.prepareToPlay (44100.0, 512);
     runBlock (processor, 2, 32);
 
-    EXPECT_EQ (processor.dryDelaySamples, 44100.0f * 0.004f);
+    EXPECT_EQ (OrvaneTestProbe (processor).dryDelaySamples(), 44100.0f * 0.004f);
     EXPECT_EQ (processor.getLatencySamples(), 176);
 }
 
@@ -93,19 +94,19 @@ TEST (ProcessorLatencyChanges, OversampleChangeBetweenBlocksReportsAtTheNextBloc
     EXPECT_EQ (processor.getLatencySamples(), 241);
     runBlock (processor, 2, 256);
     EXPECT_EQ (processor.getLatencySamples(), 253);
-    EXPECT_EQ (processor.workingRate, 192000.0);
-    EXPECT_EQ (processor.appliedOversampleIndex, 2);
+    EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), 192000.0);
+    EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), 2);
 
     setParameter (processor, "oversample", 0.0f);
     runBlock (processor, 2, 256);
     EXPECT_EQ (processor.getLatencySamples(), 192);
-    EXPECT_EQ (processor.workingRate, 48000.0);
+    EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), 48000.0);
 
     // A block without samples sets nothing up.
     setParameter (processor, "oversample", 1.0f);
     runBlock (processor, 2, 0);
     EXPECT_EQ (processor.getLatencySamples(), 192);
-    EXPECT_EQ (processor.appliedOversampleIndex, 0);
+    EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), 0);
     runBlock (processor, 2, 1);
     EXPECT_EQ (processor.getLatencySamples(), 241);
 }
@@ -119,7 +120,7 @@ TEST (ProcessorLatencyChanges, NewPreparationReportsAgainAtItsFirstBlock)
     EXPECT_EQ (processor.getLatencySamples(), 192);
 
     processor.prepareToPlay (44100.0, 512);
-    EXPECT_EQ (processor.appliedOversampleIndex, -1);
+    EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), -1);
     EXPECT_EQ (processor.getLatencySamples(), 192);
     runBlock (processor, 2, 512);
     EXPECT_EQ (processor.getLatencySamples(), 176);
@@ -201,7 +202,7 @@ TEST_P (ProcessorSliceLengths, LastSlicePeakCoversOnlyTheLastSlice)
 {
     const auto& c = GetParam();
     prepareBypassed (c.maxBlock);
-    EXPECT_EQ (processor.maxSliceLength, c.expectedSliceLength);
+    EXPECT_EQ (OrvaneTestProbe (processor).maxSliceLength(), c.expectedSliceLength);
 
     juce::AudioBuffer<float> buffer (2, c.numSamples);
     buffer.clear();
@@ -271,8 +272,8 @@ TEST_F (ProcessorSlicing, MonoPreparationProcessesChannelZeroAndClearsChannelOne
     ASSERT_TRUE (processor.setBusesLayout (layout));
 
     prepareBypassed (512);
-    EXPECT_EQ (processor.numChannels, 1);
-    EXPECT_EQ (processor.dryBuffer.getNumChannels(), 1);
+    EXPECT_EQ (OrvaneTestProbe (processor).numChannels(), 1);
+    EXPECT_EQ (OrvaneTestProbe (processor).dryBuffer().getNumChannels(), 1);
 
     juce::AudioBuffer<float> buffer (2, 300);
     juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 0.25f, 300);
@@ -355,7 +356,7 @@ TEST_P (ProcessorMidiPitch, NoteOnsSetThePitch)
     buffer.clear();
     processor.processBlock (buffer, midi);
 
-    EXPECT_EQ (processor.midiPitchHz, c.expectedPitchHz);
+    EXPECT_EQ (OrvaneTestProbe (processor).midiPitchHz(), c.expectedPitchHz);
 
     // The MIDI buffer is left as it came.
     ASSERT_EQ (midi.getNumEvents(), original.getNumEvents());
@@ -381,15 +382,15 @@ TEST (ProcessorMidiPitchAcrossBlocks, PitchHoldsUntilTheNextNoteOnAndSurvivesPre
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (3, 69, (juce::uint8) 90), 0);
     processor.processBlock (buffer, midi);
-    EXPECT_EQ (processor.midiPitchHz, 440.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).midiPitchHz(), 440.0f);
 
     midi.clear();
     midi.addEvent (juce::MidiMessage::noteOff (3, 69), 0);
     processor.processBlock (buffer, midi);
-    EXPECT_EQ (processor.midiPitchHz, 440.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).midiPitchHz(), 440.0f);
 
     processor.prepareToPlay (44100.0, 256);
-    EXPECT_EQ (processor.midiPitchHz, 440.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).midiPitchHz(), 440.0f);
 }
 
 TEST (ProcessorEmptyBlocks, BlockWithoutSamplesOrChannelsReadsNoMidiAndReportsNothing)
@@ -406,9 +407,9 @@ TEST (ProcessorEmptyBlocks, BlockWithoutSamplesOrChannelsReadsNoMidiAndReportsNo
         midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
         processor.processBlock (buffer, midi);
 
-        EXPECT_EQ (processor.midiPitchHz, 110.0f) << c.channels << " x " << c.samples;
+        EXPECT_EQ (OrvaneTestProbe (processor).midiPitchHz(), 110.0f) << c.channels << " x " << c.samples;
         EXPECT_EQ (processor.getLatencySamples(), 0);
-        EXPECT_EQ (processor.appliedOversampleIndex, -1);
+        EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), -1);
     }
 }
 
@@ -491,7 +492,7 @@ TEST (ProcessorOversampleSwitch, GlideAndEnvelopeRunOnAcrossTheSwitch)
         processor.processBlock (buffer, midi);
     }
 
-    ASSERT_NEAR (processor.glidedPitchHz, 440.0f, 0.5f);
+    ASSERT_NEAR (OrvaneTestProbe (processor).glidedPitchHz(), 440.0f, 0.5f);
     const float envelopeBefore = processor.published().envelopeLevel.load();
     ASSERT_GT (envelopeBefore, 0.1f);
 
@@ -501,8 +502,8 @@ TEST (ProcessorOversampleSwitch, GlideAndEnvelopeRunOnAcrossTheSwitch)
         fill();
         processor.processBlock (buffer, midi);
 
-        EXPECT_EQ (processor.appliedOversampleIndex, (int) choice);
-        EXPECT_NEAR (processor.glidedPitchHz, 440.0f, 0.5f) << "a reset would glide up from 110 Hz again";
+        EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), (int) choice);
+        EXPECT_NEAR (OrvaneTestProbe (processor).glidedPitchHz(), 440.0f, 0.5f) << "a reset would glide up from 110 Hz again";
         EXPECT_NEAR (processor.published().envelopeLevel.load(), envelopeBefore, 0.5f * envelopeBefore);
     }
 }

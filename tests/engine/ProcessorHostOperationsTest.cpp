@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "support/OrvaneTestProbe.h"
 #include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,13 @@ TEST (ProcessorHostOperations, ProgramsAndResetChangeNothing)
     EXPECT_TRUE (processor.getProgramName (0).isEmpty());
 
     processor.prepareToPlay (48000.0, 256);
-    processor.glidedPitchHz = 330.0f;
-    processor.modPhase = 0.25;
+    OrvaneTestProbe (processor).glidedPitchHz() = 330.0f;
+    OrvaneTestProbe (processor).modPhase() = 0.25;
     processor.reset();
     processor.releaseResources();
-    EXPECT_EQ (processor.glidedPitchHz, 330.0f);
-    EXPECT_EQ (processor.modPhase, 0.25);
-    EXPECT_EQ (processor.envBuffer.size(), 256);
+    EXPECT_EQ (OrvaneTestProbe (processor).glidedPitchHz(), 330.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).modPhase(), 0.25);
+    EXPECT_EQ (OrvaneTestProbe (processor).envBuffer().size(), 256);
 }
 
 TEST (ProcessorHostOperations, BusesAreStereoInputAndOutput)
@@ -94,68 +95,68 @@ TEST_P (ProcessorPreparation, SizesAndResetsTheChain)
     setParameter (processor, "masterBypass", c.bypassed ? 1.0f : 0.0f);
 
     // State that preparation must reset, and state it must leave alone.
-    processor.glidedPitchHz = 523.0f;
-    processor.modPhase = 0.5;
-    processor.carrierPhase = 0.75;
-    processor.wetEnvelope = 0.5f;
-    processor.midiPitchHz = 880.0f;
-    processor.workingRate = 12345.0;
-    processor.dryDelaySamples = 7.0f;
-    processor.snapSmoothers = false;
-    processor.inGainSmoother.setTargetValue (1.0f);
-    processor.mixSmoother.setTargetValue (0.5f);
+    OrvaneTestProbe (processor).glidedPitchHz() = 523.0f;
+    OrvaneTestProbe (processor).modPhase() = 0.5;
+    OrvaneTestProbe (processor).carrierPhase() = 0.75;
+    OrvaneTestProbe (processor).wetEnvelope() = 0.5f;
+    OrvaneTestProbe (processor).midiPitchHz() = 880.0f;
+    OrvaneTestProbe (processor).workingRate() = 12345.0;
+    OrvaneTestProbe (processor).dryDelaySamples() = 7.0f;
+    OrvaneTestProbe (processor).snapSmoothers() = false;
+    OrvaneTestProbe (processor).inGainSmoother().setTargetValue (1.0f);
+    OrvaneTestProbe (processor).mixSmoother().setTargetValue (0.5f);
 
     processor.prepareToPlay (c.sampleRate, c.maxBlock);
 
     // Host-rate smoothers jump to their targets.
-    EXPECT_EQ (processor.inGainSmoother.getCurrentValue(), 1.0f);
-    EXPECT_FALSE (processor.inGainSmoother.isSmoothing());
-    EXPECT_EQ (processor.mixSmoother.getCurrentValue(), 0.5f);
+    EXPECT_EQ (OrvaneTestProbe (processor).inGainSmoother().getCurrentValue(), 1.0f);
+    EXPECT_FALSE (OrvaneTestProbe (processor).inGainSmoother().isSmoothing());
+    EXPECT_EQ (OrvaneTestProbe (processor).mixSmoother().getCurrentValue(), 0.5f);
 
-    EXPECT_EQ (processor.hostRate, c.sampleRate);
-    EXPECT_EQ (processor.numChannels, 2);
-    EXPECT_EQ (processor.maxSliceLength, c.expectedSliceLength);
-    EXPECT_EQ (processor.envBuffer.size(), c.expectedSliceLength);
-    EXPECT_EQ (processor.dryBuffer.getNumChannels(), 2);
-    EXPECT_EQ (processor.dryBuffer.getNumSamples(), c.expectedSliceLength);
-    EXPECT_EQ (processor.bypassBuffer.getNumChannels(), 2);
-    EXPECT_EQ (processor.bypassBuffer.getNumSamples(), c.expectedSliceLength);
-    EXPECT_EQ (processor.dryDelay.getMaximumDelayInSamples(), c.expectedDryDelayMaximum);
+    EXPECT_EQ (OrvaneTestProbe (processor).hostRate(), c.sampleRate);
+    EXPECT_EQ (OrvaneTestProbe (processor).numChannels(), 2);
+    EXPECT_EQ (OrvaneTestProbe (processor).maxSliceLength(), c.expectedSliceLength);
+    EXPECT_EQ (OrvaneTestProbe (processor).envBuffer().size(), c.expectedSliceLength);
+    EXPECT_EQ (OrvaneTestProbe (processor).dryBuffer().getNumChannels(), 2);
+    EXPECT_EQ (OrvaneTestProbe (processor).dryBuffer().getNumSamples(), c.expectedSliceLength);
+    EXPECT_EQ (OrvaneTestProbe (processor).bypassBuffer().getNumChannels(), 2);
+    EXPECT_EQ (OrvaneTestProbe (processor).bypassBuffer().getNumSamples(), c.expectedSliceLength);
+    EXPECT_EQ (OrvaneTestProbe (processor).dryDelay().getMaximumDelayInSamples(), c.expectedDryDelayMaximum);
 
-    for (const auto& state : processor.channelStates)
+    for (const auto& state : OrvaneTestProbe (processor).channelStates())
     {
         EXPECT_EQ (state.delaySize, c.expectedDelaySize);
         EXPECT_EQ (state.delayBuffer.size(), c.expectedDelaySize);
     }
 
-    ASSERT_NE (processor.oversampler2x, nullptr);
-    ASSERT_NE (processor.oversampler4x, nullptr);
-    EXPECT_EQ (processor.oversampler2x->getOversamplingFactor(), 2u);
-    EXPECT_EQ (processor.oversampler4x->getOversamplingFactor(), 4u);
-    EXPECT_EQ (processor.oversampler2x->getLatencyInSamples(), 49.0f);
-    EXPECT_EQ (processor.oversampler4x->getLatencyInSamples(), 61.0f);
+    ASSERT_NE (OrvaneTestProbe (processor).oversampler2x(), nullptr);
+    ASSERT_NE (OrvaneTestProbe (processor).oversampler4x(), nullptr);
+    EXPECT_EQ (OrvaneTestProbe (processor).oversampler2x()->getOversamplingFactor(), 2u);
+    EXPECT_EQ (OrvaneTestProbe (processor).oversampler4x()->getOversamplingFactor(), 4u);
+    EXPECT_EQ (OrvaneTestProbe (processor).oversampler2x()->getLatencyInSamples(), 49.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).oversampler4x()->getLatencyInSamples(), 61.0f);
 
     // Prepared while bypassed: fully bypassed at once, no fade.
     const float b = c.bypassed ? 1.0f : 0.0f;
-    EXPECT_EQ (processor.bypassSmoother.getCurrentValue(), b);
-    EXPECT_EQ (processor.bypassSmoother.getTargetValue(), b);
-    EXPECT_FALSE (processor.bypassSmoother.isSmoothing());
-    EXPECT_EQ (processor.wasBypassed, c.bypassed);
+    EXPECT_EQ (OrvaneTestProbe (processor).bypassSmoother().getCurrentValue(), b);
+    EXPECT_EQ (OrvaneTestProbe (processor).bypassSmoother().getTargetValue(), b);
+    EXPECT_FALSE (OrvaneTestProbe (processor).bypassSmoother().isSmoothing());
+    EXPECT_EQ (OrvaneTestProbe (processor).wasBypassed(), c.bypassed);
 
     const auto rate = (float) c.sampleRate;
-    EXPECT_EQ (processor.wetAttackCoef, 1.0f - std::exp (-1.0f / (0.01f * rate)));
-    EXPECT_EQ (processor.wetReleaseCoef, 1.0f - std::exp (-1.0f / (0.2f * rate)));
-    EXPECT_EQ (processor.wetEnvelope, 0.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).wetAttackCoef(), 1.0f - std::exp (-1.0f / (0.01f * rate)));
+    EXPECT_EQ (OrvaneTestProbe (processor).wetReleaseCoef(), 1.0f - std::exp (-1.0f / (0.2f * rate)));
+    EXPECT_EQ (OrvaneTestProbe (processor).wetEnvelope(), 0.0f);
 
-    EXPECT_EQ (processor.appliedOversampleIndex, -1);
-    EXPECT_EQ (processor.glidedPitchHz, 110.0f);
-    EXPECT_EQ (processor.modPhase, 0.0);
-    EXPECT_EQ (processor.carrierPhase, 0.0);
+    EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), -1);
+    EXPECT_EQ (OrvaneTestProbe (processor).glidedPitchHz(), 110.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).modPhase(), 0.0);
+    EXPECT_EQ (OrvaneTestProbe (processor).carrierPhase(), 0.0);
 
-    EXPECT_EQ (processor.midiPitchHz, 880.0f);
-    EXPECT_EQ (processor.workingRate, 12345.0);
-    EXPECT_EQ (processor.dryDelaySamples, 7.0f);
-    EXPECT_FALSE (processor.snapSmoothers);
+    EXPECT_EQ (OrvaneTestProbe (processor).midiPitchHz(), 880.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), 12345.0);
+    EXPECT_EQ (OrvaneTestProbe (processor).dryDelaySamples(), 7.0f);
+    EXPECT_FALSE (OrvaneTestProbe (processor).snapSmoothers());
     EXPECT_EQ (processor.getLatencySamples(), 0);
 }
 
@@ -177,7 +178,7 @@ TEST (ProcessorOversamplingSetUp, FirstBlockSetsTheDcPolesForTheWorkingRate)
         const double workingRate = 44100.0 * (choice == 2 ? 4.0 : (choice == 1 ? 2.0 : 1.0));
         const float pole = 1.0f + (float) (-2.0 * juce::MathConstants<double>::pi * 10.0 / workingRate);
 
-        for (const auto& state : processor.channelStates)
+        for (const auto& state : OrvaneTestProbe (processor).channelStates())
         {
             EXPECT_EQ (state.mainDc.pole, pole) << choice;
             EXPECT_EQ (state.fbDc.pole, pole) << choice;
@@ -197,7 +198,7 @@ protected:
         setParameter (processor, "oversample", 0.0f);
         processor.prepareToPlay (48000.0, 256);
         runBlock();
-        ASSERT_EQ (processor.appliedOversampleIndex, 0);
+        ASSERT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), 0);
     }
 
     void runBlock()
@@ -210,7 +211,7 @@ protected:
 
     void dirty()
     {
-        for (auto& state : processor.channelStates)
+        for (auto& state : OrvaneTestProbe (processor).channelStates())
         {
             state.delayBuffer.set (3, 0.7f);
             state.delayWritePos = 5;
@@ -219,13 +220,13 @@ protected:
             state.mainDc.prevOut = 0.2f;
         }
 
-        processor.srcOscSmoother.setCurrentAndTargetValue (0.1f);
-        processor.srcOscSmoother.setTargetValue (0.9f);
-        processor.pmToneSmoother.setCurrentAndTargetValue (1000.0f);
-        processor.pmToneSmoother.setTargetValue (2000.0f);
-        processor.snapSmoothers = false;
-        processor.glidedPitchHz = 300.0f;
-        processor.modPhase = 0.125;
+        OrvaneTestProbe (processor).workingSmoothers().jumpTo (ParamId::srcOsc, 0.1f);
+        OrvaneTestProbe (processor).workingSmoothers().setTarget (ParamId::srcOsc, 0.9f);
+        OrvaneTestProbe (processor).workingSmoothers().jumpTo (ParamId::pmTone, 1000.0f);
+        OrvaneTestProbe (processor).workingSmoothers().setTarget (ParamId::pmTone, 2000.0f);
+        OrvaneTestProbe (processor).snapSmoothers() = false;
+        OrvaneTestProbe (processor).glidedPitchHz() = 300.0f;
+        OrvaneTestProbe (processor).modPhase() = 0.125;
     }
 
     OrvaneAudioProcessor processor;
@@ -238,7 +239,7 @@ TEST_F (ProcessorOversamplingSetUpState, ChoiceChangeResetsTheChainAndLeavesGlid
     setParameter (processor, "oversample", 2.0f);
     runBlock();
 
-    for (const auto& state : processor.channelStates)
+    for (const auto& state : OrvaneTestProbe (processor).channelStates())
     {
         EXPECT_EQ (state.delaySize, 2 * 768 + 16);
         EXPECT_EQ (state.delayBuffer[3], 0.0f);
@@ -249,15 +250,15 @@ TEST_F (ProcessorOversamplingSetUpState, ChoiceChangeResetsTheChainAndLeavesGlid
     }
 
     // The working-rate smoothers jump to their targets.
-    EXPECT_EQ (processor.srcOscSmoother.getCurrentValue(), 0.9f);
-    EXPECT_FALSE (processor.srcOscSmoother.isSmoothing());
-    EXPECT_EQ (processor.pmToneSmoother.getCurrentValue(), 2000.0f);
-    EXPECT_FALSE (processor.pmToneSmoother.isSmoothing());
-    EXPECT_TRUE (processor.snapSmoothers);
+    EXPECT_EQ (OrvaneTestProbe (processor).workingSmoothers().currentValue (ParamId::srcOsc), 0.9f);
+    EXPECT_FALSE (OrvaneTestProbe (processor).workingSmoothers().isSmoothing (ParamId::srcOsc));
+    EXPECT_EQ (OrvaneTestProbe (processor).workingSmoothers().currentValue (ParamId::pmTone), 2000.0f);
+    EXPECT_FALSE (OrvaneTestProbe (processor).workingSmoothers().isSmoothing (ParamId::pmTone));
+    EXPECT_TRUE (OrvaneTestProbe (processor).snapSmoothers());
 
-    EXPECT_EQ (processor.glidedPitchHz, 300.0f);
-    EXPECT_EQ (processor.modPhase, 0.125);
-    EXPECT_EQ (processor.dryDelaySamples, 48000.0f * 0.004f + 61.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).glidedPitchHz(), 300.0f);
+    EXPECT_EQ (OrvaneTestProbe (processor).modPhase(), 0.125);
+    EXPECT_EQ (OrvaneTestProbe (processor).dryDelaySamples(), 48000.0f * 0.004f + 61.0f);
 }
 
 TEST_F (ProcessorOversamplingSetUpState, SameChoiceResetsNothing)
@@ -265,8 +266,8 @@ TEST_F (ProcessorOversamplingSetUpState, SameChoiceResetsNothing)
     dirty();
     runBlock();
 
-    EXPECT_EQ (processor.channelStates[0].fbOut, 0.5f);
-    EXPECT_EQ (processor.channelStates[1].delayBuffer[3], 0.7f);
-    EXPECT_TRUE (processor.srcOscSmoother.isSmoothing());
-    EXPECT_FALSE (processor.snapSmoothers);
+    EXPECT_EQ (OrvaneTestProbe (processor).channelStates()[0].fbOut, 0.5f);
+    EXPECT_EQ (OrvaneTestProbe (processor).channelStates()[1].delayBuffer[3], 0.7f);
+    EXPECT_TRUE (OrvaneTestProbe (processor).workingSmoothers().isSmoothing (ParamId::srcOsc));
+    EXPECT_FALSE (OrvaneTestProbe (processor).snapSmoothers());
 }

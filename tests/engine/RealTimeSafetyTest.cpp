@@ -20,6 +20,8 @@ struct Preparation
     int channels;
 };
 
+void PrintTo (const Preparation& c, std::ostream* os) { *os << c.name; }
+
 const Preparation kPreparations[] {
     { "Stereo48k512", 48000.0, 512, 2 },
     { "Stereo44k64", 44100.0, 64, 2 },

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "support/OrvaneTestProbe.h"
 #include "engine/DspPrimitives.h"
 #include "support/ProcessorDriving.h"
 
@@ -83,7 +84,7 @@ TEST (SlicePurePath, WetIsTheCubicDelayThroughFoldAndDcBlocker)
         const float baseDelay = (float) rate * 0.004f;
         EXPECT_FLOAT_EQ (baseDelay, rate == 48000.0 ? 192.00002f : 176.40001f);
 
-        ChannelState model = rig.processor.channelStates[0];
+        ChannelState model = OrvaneTestProbe (rig.processor).channelStates()[0];
         const auto input = sine (2048, 330.0f, rate, 0.5f);
         const auto out = rig.run (input);
 
@@ -136,7 +137,7 @@ TEST (SliceMix, HalfMixDucksTheDryPartDeepestWhileWetIsLoud)
     const auto dry = dryRig.run (input);
     const auto half = halfRig.run (input);
 
-    EXPECT_GT (halfRig.processor.wetEnvelope * 1.5f, 1.0f);
+    EXPECT_GT (OrvaneTestProbe (halfRig.processor).wetEnvelope() * 1.5f, 1.0f);
     const float s = std::sin (0.5f * 1.5707964f);
     EXPECT_EQ (s, 0.70710677f);
 
@@ -152,7 +153,7 @@ TEST (SliceMix, SilentWetPathNeverDucks)
     makeTransparent (rig.processor);
     const auto out = rig.run (std::vector<float> (48000 * 4, 0.5f));
 
-    EXPECT_LT (rig.processor.wetEnvelope, 1.0e-4f);
+    EXPECT_LT (OrvaneTestProbe (rig.processor).wetEnvelope(), 1.0e-4f);
     EXPECT_NEAR (out.back(), 0.5f * 0.70710677f, 1.0e-4f);
 }
 
@@ -203,17 +204,17 @@ TEST (SliceBypass, TurningOffResetsTheChainAndFadesIn)
     const auto input = sine (512, 220.0f, 48000.0, 0.5f);
     rig.run (input);
 
-    rig.processor.wetEnvelope = 0.5f;
-    rig.processor.channelStates[0].delayWritePos = 77;
+    OrvaneTestProbe (rig.processor).wetEnvelope() = 0.5f;
+    OrvaneTestProbe (rig.processor).channelStates()[0].delayWritePos = 77;
     setParameter (rig.processor, "masterBypass", 0.0f);
     const auto out = rig.run (input);
 
     // The chain restarted from a reset state and ran one 512-sample slice; the processed sound
     // fades in from the untouched input.
-    EXPECT_EQ (rig.processor.channelStates[0].delayWritePos, 512);
+    EXPECT_EQ (OrvaneTestProbe (rig.processor).channelStates()[0].delayWritePos, 512);
     for (int i = 0; i < 512; ++i)
         ASSERT_LE (std::abs (out[(size_t) i] - input[(size_t) i]), (float) (i + 1) / 960.0f * 2.0f) << i;
-    EXPECT_TRUE (rig.processor.bypassSmoother.isSmoothing());
+    EXPECT_TRUE (OrvaneTestProbe (rig.processor).bypassSmoother().isSmoothing());
 }
 
 TEST (SliceBypass, TurningOffMidFadeReversesWithoutReset)
@@ -222,16 +223,16 @@ TEST (SliceBypass, TurningOffMidFadeReversesWithoutReset)
     rig.settle (2048);
     setParameter (rig.processor, "masterBypass", 1.0f);
     rig.run (std::vector<float> (256, 0.1f));
-    const float reached = rig.processor.bypassSmoother.getCurrentValue();
+    const float reached = OrvaneTestProbe (rig.processor).bypassSmoother().getCurrentValue();
     EXPECT_NEAR (reached, 256.0f / 960.0f, 1.0e-5f);
 
-    const int writePos = rig.processor.channelStates[0].delayWritePos;
+    const int writePos = OrvaneTestProbe (rig.processor).channelStates()[0].delayWritePos;
     setParameter (rig.processor, "masterBypass", 0.0f);
     rig.run (std::vector<float> (256, 0.1f));
 
-    const int size = rig.processor.channelStates[0].delaySize;
-    EXPECT_EQ (rig.processor.channelStates[0].delayWritePos, (writePos + 256) % size);
-    EXPECT_LT (rig.processor.bypassSmoother.getCurrentValue(), reached);
+    const int size = OrvaneTestProbe (rig.processor).channelStates()[0].delaySize;
+    EXPECT_EQ (OrvaneTestProbe (rig.processor).channelStates()[0].delayWritePos, (writePos + 256) % size);
+    EXPECT_LT (OrvaneTestProbe (rig.processor).bypassSmoother().getCurrentValue(), reached);
 }
 
 TEST (SlicePitch, TrackingFollowsASteadyInputThroughTheMedianAndGlide)
@@ -296,7 +297,7 @@ TEST (SliceSync, ModulatorRateFollowsTheTempoOr120Bpm)
 
         const double bpm = c.bpm > 0.0 ? c.bpm : 120.0;
         const float syncHz = (float) (bpm / 60.0) / kDivValues[(size_t) c.div];
-        EXPECT_DOUBLE_EQ (rig.processor.modPhase, expectedModPhase (syncHz, 512)) << "div " << c.div;
+        EXPECT_DOUBLE_EQ (OrvaneTestProbe (rig.processor).modPhase(), expectedModPhase (syncHz, 512)) << "div " << c.div;
         rig.processor.setPlayHead (nullptr);
     }
 }
@@ -317,7 +318,9 @@ TEST (SliceOversampling, DryPathStaysAlignedWithTheWetPath)
 
         for (int i = 0; i < 2048; ++i)
             if (std::abs (out[(size_t) i]) > 0.2f * peak)
+            {
                 ASSERT_LE (std::abs (i - (100 + latency)), 2) << "index " << index << " sample " << i;
+            }
     }
 }
 
@@ -325,18 +328,18 @@ TEST (SliceOversampling, SwitchingFactorResetsTheChainButNotTrackerOrPhases)
 {
     Rig rig (48000.0, 512, 1);
     rig.run (sine (4096, 220.0f, 48000.0, 0.5f));
-    const int trackerPos = rig.processor.pitchTracker.ringWritePos;
-    const float envelope = rig.processor.envelopeFollower.followerLevel;
+    const int trackerPos = OrvaneTestProbe (rig.processor).pitchTracker().ringWritePos;
+    const float envelope = OrvaneTestProbe (rig.processor).envelopeFollower().followerLevel;
     EXPECT_GT (envelope, 0.0f);
 
     setParameter (rig.processor, "oversample", 2.0f);
     rig.run (sine (512, 220.0f, 48000.0, 0.5f));
 
-    EXPECT_EQ (rig.processor.workingRate, 192000.0);
+    EXPECT_EQ (OrvaneTestProbe (rig.processor).workingRate(), 192000.0);
     // Reset, then one slice at 4X; the tracker carried on with 128 more ring writes.
-    EXPECT_EQ (rig.processor.channelStates[0].delayWritePos, 2048 % rig.processor.channelStates[0].delaySize);
-    EXPECT_EQ (rig.processor.pitchTracker.ringWritePos, (trackerPos + 128) % rig.processor.pitchTracker.ringSize);
-    EXPECT_GT (rig.processor.envelopeFollower.followerLevel, 0.5f * envelope);
+    EXPECT_EQ (OrvaneTestProbe (rig.processor).channelStates()[0].delayWritePos, 2048 % OrvaneTestProbe (rig.processor).channelStates()[0].delaySize);
+    EXPECT_EQ (OrvaneTestProbe (rig.processor).pitchTracker().ringWritePos, (trackerPos + 128) % OrvaneTestProbe (rig.processor).pitchTracker().ringSize);
+    EXPECT_GT (OrvaneTestProbe (rig.processor).envelopeFollower().followerLevel, 0.5f * envelope);
 }
 
 TEST (SliceScope, EachSliceAddsItsLengthInTimeOrderAndTheCounterWraps)
@@ -377,24 +380,24 @@ TEST (SliceDrift, TargetsFollowTheGeneratorOnlyWithDrift)
         setParameter (rig.processor, "symmetry", 0.5f);
         setParameter (rig.processor, "fbAmount", 0.7f);
         setParameter (rig.processor, "drift", drift);
-        rig.processor.driftGenerator.targetA = -0.9f;
-        rig.processor.driftGenerator.targetB = 0.8f;
+        OrvaneTestProbe (rig.processor).driftGenerator().targetA = -0.9f;
+        OrvaneTestProbe (rig.processor).driftGenerator().targetB = 0.8f;
 
         for (int slice = 0; slice < 40; ++slice)
         {
             rig.run (std::vector<float> (512, 0.0f));
-            const float a = rig.processor.driftGenerator.valueA;
-            const float b = rig.processor.driftGenerator.valueB;
+            const float a = OrvaneTestProbe (rig.processor).driftGenerator().valueA;
+            const float b = OrvaneTestProbe (rig.processor).driftGenerator().valueB;
 
             const float symmetry = (0.2f * drift) * b + 0.5f * 0.8f;
             const float scale = juce::jlimit (0.0f, 1.3f, (drift * 0.3f) * a + 1.0f);
-            ASSERT_EQ (rig.processor.symmetrySmoother.getTargetValue(), symmetry) << slice;
-            ASSERT_EQ (rig.processor.fbGainSmoother.getTargetValue(), std::min (1.0f, scale * (0.7f * 0.7f))) << slice;
+            ASSERT_EQ (OrvaneTestProbe (rig.processor).workingSmoothers().targetValue (ParamId::symmetry), symmetry) << slice;
+            ASSERT_EQ (OrvaneTestProbe (rig.processor).workingSmoothers().targetValue (ParamId::fbAmount), std::min (1.0f, scale * (0.7f * 0.7f))) << slice;
         }
 
         if (drift == 0.0f)
-            EXPECT_EQ (rig.processor.symmetrySmoother.getTargetValue(), 0.4f);
+            EXPECT_EQ (OrvaneTestProbe (rig.processor).workingSmoothers().targetValue (ParamId::symmetry), 0.4f);
         else
-            EXPECT_GT (rig.processor.symmetrySmoother.getTargetValue(), 0.4f + 0.1f);
+            EXPECT_GT (OrvaneTestProbe (rig.processor).workingSmoothers().targetValue (ParamId::symmetry), 0.4f + 0.1f);
     }
 }

@@ -25,6 +25,8 @@ struct StabilityCase
     ovtest::ParameterSettings settings;
 };
 
+void PrintTo (const StabilityCase& c, std::ostream* os) { *os << c.name; }
+
 const ovtest::ParameterSettings kAllDrivesTriangle {
     { "inTrim", 24.0f }, { "modFold", 1.0f }, { "folds", 1.0f }, { "fbFold", 1.0f },
     { "fbAmount", 1.0f }, { "envToFold", 1.0f }, { "srcInput", 1.0f }, { "pmIndex", 1.0f },

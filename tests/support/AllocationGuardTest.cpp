@@ -40,6 +40,8 @@ struct GuardCase
     bool locks;
 };
 
+void PrintTo (const GuardCase& c, std::ostream* os) { *os << c.name; }
+
 // Objects the armed work uses; built before arming and destroyed after.
 struct Fixtures
 {
