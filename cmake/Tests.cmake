@@ -15,7 +15,9 @@ target_include_directories(OrvaneTests PRIVATE
     "${CMAKE_SOURCE_DIR}/tests"
     $<TARGET_PROPERTY:Orvane,INCLUDE_DIRECTORIES>)
 target_compile_definitions(OrvaneTests PRIVATE
-    $<TARGET_PROPERTY:Orvane,COMPILE_DEFINITIONS>)
+    $<TARGET_PROPERTY:Orvane,COMPILE_DEFINITIONS>
+    # Pictures that tests render for a person to look at land here.
+    ORVANE_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-pictures")
 target_compile_options(OrvaneTests PRIVATE -ffp-contract=off -fno-fast-math)
 target_link_libraries(OrvaneTests PRIVATE Orvane GTest::gtest)
 

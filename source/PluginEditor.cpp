@@ -1,17 +1,19 @@
 #include "PluginEditor.h"
 
-#include "editor/Palette.h"
 #include "PluginProcessor.h"
 
 OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& processorToEdit)
-    : juce::AudioProcessorEditor (processorToEdit), processorRef (processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit), processorRef (processorToEdit), content (processorToEdit)
 {
-    setSize (860, 400);
+    setOpaque (true);
+    addAndMakeVisible (content);
+    content.onHeightChanged = [this] { setSize (content.getWidth(), content.getHeight()); };
+    setSize (content.getWidth(), content.getHeight());
 }
 
 OrvaneAudioProcessorEditor::~OrvaneAudioProcessorEditor() = default;
 
-void OrvaneAudioProcessorEditor::paint (juce::Graphics& g)
+void OrvaneAudioProcessorEditor::resized()
 {
-    g.fillAll (juce::Colour (ovBgDark));
+    content.setTopLeftPosition (0, 0);
 }
