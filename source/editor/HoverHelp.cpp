@@ -113,9 +113,14 @@ const juce::String HoverHelp::stripHelp[8] = {
     "MODULATOR", "PM", "FOLD", "FEEDBACK"
 };
 
-HoverHelp::HoverHelp (juce::Component& contentToHelp, const std::array<juce::Rectangle<int>, 3>& headers,
-                      const int& stagesBodyTop, const bool& stagesFlag)
-    : content (contentToHelp), headerAreas (headers), stagesTop (stagesBodyTop), stagesCollapsed (stagesFlag)
+HoverHelp::HoverHelp (juce::Component& contentToHelp, HelpTooltipOverlay& overlay,
+                      const std::array<juce::Rectangle<int>, 3>& headers, const int& stagesBodyTop,
+                      const bool& stagesFlag)
+    : content (contentToHelp),
+      helpOverlay (overlay),
+      headerAreas (headers),
+      stagesTop (stagesBodyTop),
+      stagesCollapsed (stagesFlag)
 {
 }
 

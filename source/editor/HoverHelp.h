@@ -12,15 +12,16 @@
     pointer (or of a section header or a stage strip's title band) shows in a box near the
     pointer.
 
-    The content owns one, adds `helpOverlay` as its top child covering its whole area and feeds
-    it pointer positions through a HelpMouseListener. The header rectangles, the y of the
-    STAGES body and the STAGES collapsed flag are read from the content's own members, which
-    must outlive this. Message thread only. */
+    The content owns one, feeds it pointer positions through a HelpMouseListener and keeps the
+    overlay that shows the box as its top child, covering its whole area. The overlay, the
+    header rectangles, the y of the STAGES body and the STAGES collapsed flag are the
+    content's own members, which must outlive this. Message thread only. */
 class HoverHelp
 {
 public:
-    HoverHelp (juce::Component& content, const std::array<juce::Rectangle<int>, 3>& headerAreas,
-               const int& stagesTop, const bool& stagesCollapsed);
+    HoverHelp (juce::Component& content, HelpTooltipOverlay& overlay,
+               const std::array<juce::Rectangle<int>, 3>& headerAreas, const int& stagesTop,
+               const bool& stagesCollapsed);
     ~HoverHelp();
 
     /** A component and the key of its text: a parameter ID for a control bound to a
@@ -67,7 +68,7 @@ public:
     juce::Rectangle<int> helpBox;
     juce::TextLayout helpLayout;
     std::unordered_map<juce::Component*, juce::String> helpTexts;
-    HelpTooltipOverlay helpOverlay;
+    HelpTooltipOverlay& helpOverlay;
 
 private:
     const std::array<juce::Rectangle<int>, 3>& headerAreas;

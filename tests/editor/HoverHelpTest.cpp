@@ -46,8 +46,8 @@ protected:
 
         help.setupHelpText ({ { knobSlider, "folds" }, { knobCaption, "folds" }, { groupButton, "masterBypass" } });
 
-        help.helpOverlay.setBounds (content.getLocalBounds());
-        content.addAndMakeVisible (help.helpOverlay);
+        overlay.setBounds (content.getLocalBounds());
+        content.addAndMakeVisible (overlay);
     }
 
     juce::Component* knobTextBox()
@@ -67,7 +67,8 @@ protected:
     juce::Label knobCaption, caption;
     juce::Component group;
     juce::TextButton groupButton;
-    HoverHelp help { content, headerAreas, stagesTop, stagesCollapsed };
+    HelpTooltipOverlay overlay;
+    HoverHelp help { content, overlay, headerAreas, stagesTop, stagesCollapsed };
 
     const juce::String foldsText = "FOLDS - wavefold drive on the PM output (the main fold stage).";
 };
@@ -107,7 +108,7 @@ TEST_F (HoverHelpTest, WithHelpOffNothingChanges)
     EXPECT_TRUE (help.helpText.isEmpty());
     EXPECT_TRUE (help.helpBox.isEmpty());
     EXPECT_EQ (help.helpLayout.getNumLines(), 0);
-    EXPECT_TRUE (help.helpOverlay.box.isEmpty());
+    EXPECT_TRUE (overlay.box.isEmpty());
 }
 
 TEST_F (HoverHelpTest, ControlsShowTheirTextAndChildrenTheirControls)
@@ -222,8 +223,8 @@ TEST_F (HoverHelpTest, BoxFitsTheLaidOutTextBesideThePointer)
     const auto w = (int) std::ceil (help.helpLayout.getWidth()) + 18;
     const auto h = (int) std::ceil (help.helpLayout.getHeight()) + 18;
     EXPECT_EQ (help.helpBox, juce::Rectangle<int> (66, 360, w, h));
-    EXPECT_EQ (help.helpOverlay.box, help.helpBox);
-    EXPECT_EQ (help.helpOverlay.layout, &help.helpLayout);
+    EXPECT_EQ (overlay.box, help.helpBox);
+    EXPECT_EQ (overlay.layout, &help.helpLayout);
 
     // Balanced lines: the last line is not left much shorter than the others.
     const auto& lines = help.helpLayout;
@@ -245,7 +246,7 @@ TEST_F (HoverHelpTest, MovingWithinOneControlMovesTheBoxButKeepsItsLayout)
 
     EXPECT_EQ (help.helpLayout.getNumLines(), lines);
     EXPECT_EQ (help.helpBox, firstBox.translated (10, 55));
-    EXPECT_EQ (help.helpOverlay.box, help.helpBox);
+    EXPECT_EQ (overlay.box, help.helpBox);
 }
 
 TEST_F (HoverHelpTest, TurningHelpOffOrOnClearsTheBox)
@@ -255,15 +256,15 @@ TEST_F (HoverHelpTest, TurningHelpOffOrOnClearsTheBox)
         SCOPED_TRACE (turnOn ? "switched on again" : "switched off");
         help.setActive (true);
         help.updateHelpFor (&knobSlider, { 50, 340 });
-        ASSERT_FALSE (help.helpOverlay.box.isEmpty());
+        ASSERT_FALSE (overlay.box.isEmpty());
 
         help.setActive (turnOn);
 
         EXPECT_EQ (help.helpActive, turnOn);
         EXPECT_TRUE (help.helpText.isEmpty());
         EXPECT_TRUE (help.helpBox.isEmpty());
-        EXPECT_TRUE (help.helpOverlay.box.isEmpty());
-        EXPECT_EQ (help.helpOverlay.layout, nullptr);
+        EXPECT_TRUE (overlay.box.isEmpty());
+        EXPECT_EQ (overlay.layout, nullptr);
     }
 }
 
@@ -283,7 +284,7 @@ TEST_F (HoverHelpTest, ListenerFollowsThePointerInContentCoordinatesAndHidesOnEx
 
     listener.mouseExit (mouseEventAt (knobCaption, { 15.0f, 7.0f }));
     EXPECT_TRUE (help.helpText.isEmpty());
-    EXPECT_TRUE (help.helpOverlay.box.isEmpty());
+    EXPECT_TRUE (overlay.box.isEmpty());
 
     listener.mouseEnter (mouseEventAt (content, { 300.0f, 200.0f }));
     EXPECT_TRUE (help.helpBox.isEmpty());
@@ -294,16 +295,16 @@ TEST_F (HoverHelpTest, ListenerFollowsThePointerInContentCoordinatesAndHidesOnEx
 TEST_F (HoverHelpTest, OverlayPaintsThePanelOutlineAndTextAndTakesNoClicks)
 {
     bool takesClicks = true, childrenTakeClicks = true;
-    help.helpOverlay.getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
+    overlay.getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
     EXPECT_FALSE (takesClicks);
     EXPECT_FALSE (childrenTakeClicks);
 
-    EXPECT_EQ (editortest::maxAlpha (editortest::snapshot (help.helpOverlay)), 0);
+    EXPECT_EQ (editortest::maxAlpha (editortest::snapshot (overlay)), 0);
 
     help.setActive (true);
     help.updateHelpFor (&knobSlider, { 50, 340 });
     const auto box = help.helpBox;
-    const auto image = editortest::snapshot (help.helpOverlay);
+    const auto image = editortest::snapshot (overlay);
 
     EXPECT_EQ (image.getPixelAt (box.getX() + 4, box.getBottom() - 3), juce::Colour (ovBgPanel));
     EXPECT_EQ (image.getPixelAt (box.getX() - 1, box.getY() + 10).getAlpha(), 0);
