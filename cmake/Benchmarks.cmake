@@ -6,7 +6,7 @@ find_package(benchmark REQUIRED)
 file(GLOB ORVANE_BENCHMARK_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/benchmarks/*.cpp")
 
 add_executable(OrvaneBenchmarks ${ORVANE_BENCHMARK_SOURCES})
-orvane_warnings_as_errors(${ORVANE_BENCHMARK_SOURCES})
+orvane_own_sources(${ORVANE_BENCHMARK_SOURCES})
 target_include_directories(OrvaneBenchmarks PRIVATE
     $<TARGET_PROPERTY:Orvane,INCLUDE_DIRECTORIES>)
 target_compile_definitions(OrvaneBenchmarks PRIVATE

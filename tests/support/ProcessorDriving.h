@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,13 @@ private:
 
 namespace ovtest
 {
+/** The latency the host sees once the message thread has had time to report it. */
+inline int reportedLatency (OrvaneAudioProcessor& processor)
+{
+    runMessageLoopFor (3 * OrvaneAudioProcessor::kLatencyReportIntervalMs);
+    return processor.getLatencySamples();
+}
+
 /** The published values, writable: a test stands in for the audio thread. */
 inline PublishedValues& writablePublished (OrvaneAudioProcessor& processor)
 {
