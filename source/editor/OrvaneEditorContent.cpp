@@ -3,7 +3,11 @@
 #include "BinaryData.h"
 #include "ControlBindings.h"
 #include "Palette.h"
+#include "PitchReadout.h"
 #include "PluginProcessor.h"
+
+#include <cmath>
+#include <utility>
 
 const char* const OrvaneEditorContent::sectionKeys[3] = { "displayCollapsed", "stagesCollapsed",
                                                           "masterCollapsed" };
@@ -236,4 +240,72 @@ bool& OrvaneEditorContent::collapsedFlag (int section)
 
 void OrvaneEditorContent::timerCallback()
 {
+    const auto& published = processor.published();
+
+    // Meters rise at once and fall by 0.82 a tick (1.72 dB, about 52 dB a second).
+    for (auto [meter, peak] : { std::pair { &inMeter, published.inputPeak.load (std::memory_order_relaxed) },
+                                std::pair { &outMeter, published.outputPeak.load (std::memory_order_relaxed) } })
+    {
+        const auto decayed = meter->level * 0.82f;
+        meter->level = decayed > peak ? decayed : peak;
+        meter->repaint();
+    }
+
+    transferDisplay.repaint();
+    modScope.repaint();
+
+    undoButton.setEnabled (processor.undoManager.canUndo());
+    redoButton.setEnabled (processor.undoManager.canRedo());
+
+    // Automation, undo and presets move the selectors here, without their change callbacks.
+    for (auto [parameterID, selector] : { std::pair { "oscWave", &oscWaveSelector },
+                                          std::pair { "pitchMode", &pitchModeSelector },
+                                          std::pair { "oversample", &oversampleSelector } })
+    {
+        auto index = stepIndexOf (parameterID);
+        index = index < 0 ? 0 : juce::jmin (index, juce::jmax (selector->items.size() - 1, 0));
+
+        if (index != selector->index)
+        {
+            selector->index = index;
+            selector->repaint();
+        }
+    }
+
+    // A restored state may bring other section flags.
+    auto sectionsChanged = false;
+
+    for (int section = 0; section < 3; ++section)
+    {
+        const auto collapsed = (bool) apvts.state.getProperty (sectionKeys[section], false);
+
+        if (collapsed != collapsedFlag (section))
+        {
+            collapsedFlag (section) = collapsed;
+            sectionsChanged = true;
+        }
+    }
+
+    if (sectionsChanged)
+    {
+        applySectionVisibility();
+        setSize (getWidth(), contentHeight());
+        repaint();
+    }
+
+    pitchReadout.setText (ovPitchReadoutText (stepIndexOf ("pitchMode"),
+                                              published.displayPitchHz.load (std::memory_order_relaxed),
+                                              published.pitchConfidence.load (std::memory_order_relaxed)),
+                          juce::dontSendNotification);
+}
+
+int OrvaneEditorContent::stepIndexOf (const juce::String& parameterID) const
+{
+    auto* parameter = apvts.getParameter (parameterID);
+
+    if (parameter == nullptr)
+        return 0;
+
+    const auto steps = juce::jmax (parameter->getNumSteps(), 2) - 1;
+    return (int) std::lround ((double) steps * (double) parameter->getValue());
 }

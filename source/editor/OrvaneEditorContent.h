@@ -132,6 +132,9 @@ public:
 private:
     bool& collapsedFlag (int section);
 
+    /** The parameter's choice index from its normalised value (not clamped); 0 without it. */
+    int stepIndexOf (const juce::String& parameterID) const;
+
     /** Writes the picked index of a step selector to its parameter within one change gesture. */
     void writeStepIndex (const juce::String& parameterID, int index);
 

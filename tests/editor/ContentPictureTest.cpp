@@ -19,8 +19,10 @@ constexpr float kScale = 2.0f;
 class ContentPictureTest : public ::testing::Test
 {
 protected:
+    // After one tick, as the window shows it: selectors and readout in step.
     juce::Image render (OrvaneEditorContent& content, const juce::String& pictureName)
     {
+        content.timerCallback();
         EXPECT_TRUE (editortest::writePng (editortest::snapshot (content, 1.0f), editortest::pictureFile (pictureName)));
         return editortest::snapshot (content, kScale);
     }
@@ -198,6 +200,7 @@ TEST_F (ContentPictureTest, AllOpen)
 TEST_F (ContentPictureTest, StagesCollapsed)
 {
     OrvaneEditorContent open (processor);
+    open.timerCallback();
     const auto openImage = editortest::snapshot (open, kScale);
 
     processor.apvts.state.setProperty ("stagesCollapsed", true, nullptr);
