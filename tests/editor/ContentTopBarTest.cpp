@@ -27,6 +27,10 @@ protected:
         editortest::ensureVirtualDisplay();
         content.addToDesktop (0);
         content.setVisible (true);
+
+        // The content's tick (arrows enabled from the history, among others) runs before each
+        // press instead, as at least one tick passes between any two presses of a person.
+        content.stopTimer();
     }
 
     ~ContentTopBarTest() override
@@ -45,6 +49,9 @@ protected:
 
     void mouse (juce::Point<float> position, bool buttonDown)
     {
+        if (buttonDown)
+            content.timerCallback();
+
         auto* peer = content.getPeer();
         ASSERT_NE (peer, nullptr);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
