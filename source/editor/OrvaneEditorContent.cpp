@@ -12,11 +12,13 @@
 const char* const OrvaneEditorContent::sectionKeys[3] = { "displayCollapsed", "stagesCollapsed",
                                                           "masterCollapsed" };
 
-OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit)
+OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit, juce::File presetsDir)
     : processor (processorToEdit),
       apvts (processorToEdit.apvts),
       transferDisplay (processorToEdit),
-      modScope (processorToEdit)
+      modScope (processorToEdit),
+      undoListener (processorToEdit.undoManager),
+      presetManager (processorToEdit.apvts, processorToEdit.undoManager, presetBox, *this, std::move (presetsDir))
 {
     setOpaque (true);
     setLookAndFeel (&lookAndFeel);
@@ -33,21 +35,21 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit)
 
     // Top bar. A pick of the preset already selected loads it again.
     presetBox.setTextWhenNothingSelected ("-- no preset --");
-    presetBox.onChange = [this] { loadSelectedPreset(); };
-    presetBox.onReselect = [this] { loadSelectedPreset(); };
+    presetBox.onChange = [this] { presetManager.loadSelectedPreset(); };
+    presetBox.onReselect = [this] { presetManager.loadSelectedPreset(); };
     addAndMakeVisible (presetBox);
 
     saveButton.setButtonText ("SAVE");
-    saveButton.onClick = [this] { doSavePreset(); };
+    saveButton.onClick = [this] { presetManager.doSavePreset(); };
     addAndMakeVisible (saveButton);
 
     deleteButton.setButtonText ("DEL");
     deleteButton.setColour (juce::TextButton::textColourOffId, juce::Colour (ovRed));
-    deleteButton.onClick = [this] { deleteSelectedPreset(); };
+    deleteButton.onClick = [this] { presetManager.deleteSelectedPreset(); };
     addAndMakeVisible (deleteButton);
 
     resetButton.setButtonText ("RESET");
-    resetButton.onClick = [this] { resetAllParameters(); };
+    resetButton.onClick = [this] { presetManager.resetAllParameters(); };
     addAndMakeVisible (resetButton);
 
     pitchReadout.setJustificationType (juce::Justification::centred);
@@ -58,7 +60,7 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit)
     helpButton.setColour (juce::TextButton::buttonColourId, juce::Colour (ovBgPanel));
     helpButton.setColour (juce::TextButton::textColourOffId, juce::Colour (ovDim));
     helpButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (ovSpice).withAlpha ((juce::uint8) 0xD9));
-    helpButton.onClick = [this] { toggleHelp(); };
+    helpButton.onClick = [this] { hoverHelp.setActive (helpButton.getToggleState()); };
     addAndMakeVisible (helpButton);
 
     for (auto* arrow : { &undoButton, &redoButton })
@@ -74,7 +76,6 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit)
     addMouseListener (&helpListener, true);
     addMouseListener (&undoListener, true);
 
-    helpOverlay.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (helpOverlay);
 
     auto addStepSelector = [this] (StepSlider& selector, juce::Colour colour, const juce::StringArray& items,

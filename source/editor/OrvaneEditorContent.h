@@ -2,18 +2,21 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HelpTooltipOverlay.h"
+#include "HoverHelp.h"
 #include "ModScope.h"
 #include "OrvaneLookAndFeel.h"
+#include "OrvanePresetManager.h"
 #include "OvArrowButton.h"
 #include "OvpPickCombo.h"
 #include "SegMeter.h"
 #include "StepSlider.h"
 #include "TransferDisplay.h"
+#include "UndoGestureListener.h"
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 class OrvaneAudioProcessor;
 
@@ -37,7 +40,9 @@ public:
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
 
-    explicit OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit);
+    /** The presets live in presetsDir; the window uses the one in the user's documents. */
+    explicit OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit,
+                                  juce::File presetsDir = OrvanePresetManager::getDefaultPresetsDir());
     ~OrvaneEditorContent() override;
 
     void mouseDown (const juce::MouseEvent& event) override;
@@ -60,7 +65,7 @@ public:
     /** Rebuilds the preset box's list from the preset folder. */
     void refreshPresetList();
 
-    /** Fills helpTexts, the hover-help text of each control. */
+    /** Gives hoverHelp the text of each control; a knob's slider and caption share one. */
     void setupHelpText();
 
     /** The keys of the three collapsed flags, on the state tree's root and in the settings file. */
@@ -109,17 +114,18 @@ public:
     std::array<juce::Rectangle<int>, 3> headerAreas;
     int stagesTop = 0, masterTop = 0;
 
-    bool helpActive = false;
-    juce::String helpText;
-    juce::Rectangle<int> helpBox;
-    juce::TextLayout helpLayout;
-    std::unordered_map<juce::Component*, juce::String> helpTexts;
+    // Hover help: the overlay above every child shows the box (it takes no clicks), hoverHelp
+    // holds the texts and what is shown, and helpListener follows the pointer over the
+    // content and every child.
+    HelpTooltipOverlay helpOverlay;
+    HoverHelp hoverHelp { *this, helpOverlay, headerAreas, stagesTop, stagesCollapsed };
+    HelpMouseListener helpListener { hoverHelp };
 
-    // Hover help and the undo steps listen to the mouse over the content and every child;
-    // the overlay lies above every child, takes no clicks and holds the help box.
-    juce::MouseListener helpListener;
-    juce::Component helpOverlay;
-    juce::MouseListener undoListener;
+    // Every press anywhere in the content starts a new undo step.
+    UndoGestureListener undoListener;
+
+    // The preset folder and files behind presetBox, SAVE, DEL and RESET.
+    OrvanePresetManager presetManager;
 
     std::unique_ptr<juce::Drawable> logo;
 
@@ -131,12 +137,6 @@ private:
 
     /** Writes the picked index of a step selector to its parameter within one change gesture. */
     void writeStepIndex (const juce::String& parameterID, int index);
-
-    void loadSelectedPreset();
-    void doSavePreset();
-    void deleteSelectedPreset();
-    void resetAllParameters();
-    void toggleHelp();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneEditorContent)
 };

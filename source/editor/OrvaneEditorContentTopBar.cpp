@@ -1,50 +1,52 @@
 #include "OrvaneEditorContent.h"
 
-#include "PluginProcessor.h"
-
-// The top bar's preset, reset and help handlers. The preset folder and its files, and the
-// hover-help texts and box, are not in this build yet: the list stays empty, SAVE, DEL and a
-// pick do nothing, and "?" only switches the help state.
-
 void OrvaneEditorContent::refreshPresetList()
 {
-    presetBox.clear (juce::dontSendNotification);
-}
-
-void OrvaneEditorContent::loadSelectedPreset()
-{
-}
-
-void OrvaneEditorContent::doSavePreset()
-{
-}
-
-void OrvaneEditorContent::deleteSelectedPreset()
-{
-}
-
-void OrvaneEditorContent::resetAllParameters()
-{
-    processor.undoManager.beginNewTransaction ("Reset");
-
-    for (auto* parameter : processor.getParameters())
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-        parameter->endChangeGesture();
-    }
-
-    presetBox.setSelectedId (0, juce::dontSendNotification);
+    presetManager.refreshPresetList();
 }
 
 void OrvaneEditorContent::setupHelpText()
 {
-}
+    // Texts are keyed by the parameter a control drives, else by the control's role.
+    hoverHelp.setupHelpText ({
+        { presetBox, "presetBox" }, { saveButton, "saveButton" }, { deleteButton, "deleteButton" },
+        { resetButton, "resetButton" }, { helpButton, "helpButton" }, { undoButton, "undoButton" },
+        { redoButton, "redoButton" },
 
-void OrvaneEditorContent::toggleHelp()
-{
-    helpActive = helpButton.getToggleState();
-    helpText = {};
-    helpBox = {};
-    repaint();
+        { oscWaveSelector, "oscWave" },
+        { oscRatioKnob.slider, "oscRatio" }, { oscRatioKnob.label, "oscRatio" },
+        { oscFineKnob.slider, "oscFine" }, { oscFineKnob.label, "oscFine" },
+        { srcOscKnob.slider, "srcOsc" }, { srcOscKnob.label, "srcOsc" },
+        { srcInputKnob.slider, "srcInput" }, { srcInputKnob.label, "srcInput" },
+        { modFoldKnob.slider, "modFold" }, { modFoldKnob.label, "modFold" },
+        { syncButton, "oscSync" }, { divBox, "oscDiv" },
+
+        { pmIndexKnob.slider, "pmIndex" }, { pmIndexKnob.label, "pmIndex" },
+        { carrierKnob.slider, "carrier" }, { carrierKnob.label, "carrier" },
+        { envToIndexKnob.slider, "envToIndex" }, { envToIndexKnob.label, "envToIndex" },
+        { stereoKnob.slider, "stereo" }, { stereoKnob.label, "stereo" },
+        { envAtkKnob.slider, "envAtk" }, { envAtkKnob.label, "envAtk" },
+        { envRelKnob.slider, "envRel" }, { envRelKnob.label, "envRel" },
+        { pmToneKnob.slider, "pmTone" }, { pmToneKnob.label, "pmTone" },
+
+        { foldsKnob.slider, "folds" }, { foldsKnob.label, "folds" },
+        { shapeKnob.slider, "shape" }, { shapeKnob.label, "shape" },
+        { symmetryKnob.slider, "symmetry" }, { symmetryKnob.label, "symmetry" },
+        { toneKnob.slider, "tone" }, { toneKnob.label, "tone" },
+        { envToFoldKnob.slider, "envToFold" }, { envToFoldKnob.label, "envToFold" },
+
+        { fbAmountKnob.slider, "fbAmount" }, { fbAmountKnob.label, "fbAmount" },
+        { fbFoldKnob.slider, "fbFold" }, { fbFoldKnob.label, "fbFold" },
+        { fbToneKnob.slider, "fbTone" }, { fbToneKnob.label, "fbTone" },
+        { driftKnob.slider, "drift" }, { driftKnob.label, "drift" },
+
+        { pitchModeSelector, "pitchMode" },
+        { freeHzKnob.slider, "freeHz" }, { freeHzKnob.label, "freeHz" },
+        { glideKnob.slider, "glide" }, { glideKnob.label, "glide" },
+        { inTrimKnob.slider, "inTrim" }, { inTrimKnob.label, "inTrim" },
+        { dryWetKnob.slider, "dryWet" }, { dryWetKnob.label, "dryWet" },
+        { outTrimKnob.slider, "outTrim" }, { outTrimKnob.label, "outTrim" },
+        { oversampleSelector, "oversample" }, { bypassButton, "masterBypass" },
+        { inMeter, "inMeter" }, { outMeter, "outMeter" },
+    });
 }
