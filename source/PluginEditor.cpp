@@ -94,3 +94,10 @@ void OrvaneAudioProcessorEditor::timerCallback()
     setSize (width + 1, height);
     setSize (width, height);
 }
+
+// The processor's factory for its window lives here, beside the window, so that the processor
+// depends on nothing of the editor.
+juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
+{
+    return new OrvaneAudioProcessorEditor (*this);
+}

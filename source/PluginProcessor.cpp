@@ -1,6 +1,5 @@
 #include "PluginProcessor.h"
 
-#include "PluginEditor.h"
 #include "parameters/ParameterLayout.h"
 #include "state/SavedState.h"
 
@@ -64,11 +63,6 @@ double OrvaneAudioProcessor::getTailLengthSeconds() const { return 0.1; }
 bool OrvaneAudioProcessor::acceptsMidi() const { return true; }
 bool OrvaneAudioProcessor::producesMidi() const { return false; }
 bool OrvaneAudioProcessor::isMidiEffect() const { return false; }
-
-juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
-{
-    return new OrvaneAudioProcessorEditor (*this);
-}
 
 bool OrvaneAudioProcessor::hasEditor() const { return true; }
 

@@ -1,10 +1,19 @@
 #include "OrvanePresetManager.h"
 
-#include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
 const juce::String kPresetSuffix (".xml");
+
+/** A regular file, after links: a named pipe or a device named like a preset would block or
+    never end a read. */
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && ! error;
+}
 
 void setInGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
 {
@@ -77,7 +86,8 @@ void OrvanePresetManager::refreshPresetList()
 
     for (const auto& file : presetsDir.findChildFiles (juce::File::findFiles, false, "*" + kPresetSuffix,
                                                        juce::File::FollowSymlinks::yes))
-        names.add (file.getFileNameWithoutExtension());
+        if (isRegularFile (file))
+            names.add (file.getFileNameWithoutExtension());
 
     // By code point: upper-case letters before lower-case ones.
     names.sort (false);
@@ -98,7 +108,7 @@ void OrvanePresetManager::loadSelectedPreset()
 
     const auto file = presetFileFor (name);
 
-    if (file == juce::File() || ! file.existsAsFile() || file.getSize() > kMaxPresetFileBytes)
+    if (file == juce::File() || ! isRegularFile (file) || file.getSize() > kMaxPresetFileBytes)
         return;
 
     // Parsed from text, so that no entity in the file can make the parser read another file.
@@ -120,11 +130,9 @@ void OrvanePresetManager::loadSelectedPreset()
         if (parameter == nullptr)
             continue;
 
-        // A missing or non-numeric value reads as 0.
-        auto plain = (float) child.getProperty ("value").toString().getDoubleValue();
-
-        if (std::isnan (plain))
-            plain = 0.0f;
+        // A missing or non-numeric value reads as 0; one that is not finite gives the
+        // parameter's default, as everywhere a value arrives.
+        const auto plain = (float) child.getProperty ("value").toString().getDoubleValue();
 
         setInGesture (*parameter, parameter->convertTo0to1 (plain));
     }

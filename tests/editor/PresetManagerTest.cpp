@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -97,6 +99,7 @@ TEST_F (PresetManagerTest, ListsPresetFilesByCodePointAndNothingElse)
     folder.presets.getChildFile ("folder.xml").createDirectory();
     writeFile (folder.presets.getChildFile ("sub/deep.xml"), presetXml ({}));
     writeFile (folder.presets.getChildFile ("notes.txt"), "not a preset");
+    ASSERT_EQ (mkfifo (folder.presets.getChildFile ("pipe.xml").getFullPathName().toRawUTF8(), 0600), 0);
 
     presets.refreshPresetList();
 
@@ -251,7 +254,7 @@ TEST_F (PresetManagerTest, LoadSetsOnlyTheParametersTheFileNames)
     expectValuesNear (allValues (processor), expected);
 }
 
-TEST_F (PresetManagerTest, ValueMissingOrNotANumberReadsAsZeroWithinTheRange)
+TEST_F (PresetManagerTest, ValueMissingOrNotANumberReadsAsZeroWithinTheRangeAndNanAsTheDefault)
 {
     writeFile (presetFile ("Zeros"), "<OrvaneParams>"
                                      "<PARAM id=\"inTrim\"/>"
@@ -269,7 +272,7 @@ TEST_F (PresetManagerTest, ValueMissingOrNotANumberReadsAsZeroWithinTheRange)
     EXPECT_FLOAT_EQ (plainValue (processor, "inTrim"), 0.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "freeHz"), 20.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "dryWet"), 0.0f);
-    EXPECT_FLOAT_EQ (plainValue (processor, "glide"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "glide"), ovSpec (ParamId::glide).defaultValue);
     EXPECT_FLOAT_EQ (plainValue (processor, "stereo"), 180.0f);
 }
 
@@ -299,6 +302,12 @@ TEST_F (PresetManagerTest, FileThatIsNotAPresetChangesNothing)
         { "empty", [] (const juce::File& f) { writeFile (f, {}); } },
         { "removed", [] (const juce::File& f) { f.deleteFile(); } },
         { "a folder", [] (const juce::File& f) { f.deleteFile(); f.getChildFile ("inner.xml").create(); } },
+        // A read would wait for a writer for ever.
+        { "a named pipe", [] (const juce::File& f)
+          {
+              f.deleteFile();
+              ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0);
+          } },
         { "over a megabyte", [valid] (const juce::File& f)
           {
               writeFile (f, valid.replace ("</OrvaneParams>", "<!--" + juce::String::repeatedString ("x", 1 << 20)
