@@ -21,6 +21,7 @@ target_include_directories(OrvaneTests PRIVATE
     "${CMAKE_SOURCE_DIR}/tests"
     $<TARGET_PROPERTY:Orvane,INCLUDE_DIRECTORIES>)
 target_compile_definitions(OrvaneTests PRIVATE
+    ORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     $<TARGET_PROPERTY:Orvane,COMPILE_DEFINITIONS>
     # Pictures that tests render for a person to look at land here.
     ORVANE_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-pictures")
