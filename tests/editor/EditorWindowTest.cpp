@@ -23,25 +23,9 @@ bool windowTestsWanted()
     return std::getenv ("ORVANE_WINDOW_TESTS") != nullptr && std::getenv ("DISPLAY") != nullptr;
 }
 
-void runMessageLoop (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+using ovtest::runMessageLoopUntil;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-template <typename Condition>
-bool runMessageLoopUntil (Condition condition, int maximumMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + maximumMilliseconds;
-
-    while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
-        runMessageLoop (5);
-
-    return condition();
-}
+void runMessageLoop (int milliseconds) { ovtest::runMessageLoopFor (milliseconds); }
 
 // Bytes the allocator has handed out and not taken back.
 size_t heapInUse()

@@ -1,4 +1,6 @@
 #include "PluginProcessor.h"
+#include "support/MessageLoop.h"
+#include "support/ScopedSettingsHome.h"
 
 #include <gtest/gtest.h>
 
@@ -8,77 +10,17 @@
 #include <optional>
 #include <string>
 
-namespace juce
-{
-// The framework's own message pump (defined in juce_events), as its plug-in wrappers use it;
-// the modal dispatch loop is not compiled in.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-/** Dispatches messages, and so runs due timers, for about the given time. */
-void runMessageLoop (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+using ovtest::runMessageLoopUntil;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-/** Runs the message loop until the condition holds or the time is up. */
-template <typename Condition>
-bool runMessageLoopUntil (Condition condition, int maximumMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + maximumMilliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return false;
-
-        runMessageLoop (10);
-    }
-
-    return true;
-}
+void runMessageLoop (int milliseconds) { ovtest::runMessageLoopFor (milliseconds); }
 
 // Gives every test a fresh, empty XDG config folder, so the real home is never touched.
 class GlobalUiSettingsFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (auto* name : { "XDG_CONFIG_HOME", "HOME" })
-            if (const char* old = std::getenv (name))
-                saved.push_back ({ name, std::string (old) });
-            else
-                saved.push_back ({ name, std::nullopt });
-
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("orvane-settings-test-" + juce::Uuid().toString());
-        ASSERT_TRUE (root.createDirectory());
-        configHome = root.getChildFile ("config");
-        setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
-        setenv ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved)
-            if (value.has_value())
-                setenv (name, value->c_str(), 1);
-            else
-                unsetenv (name);
-
-        root.deleteRecursively();
-    }
-
-    juce::File settingsFile() const
-    {
-        return configHome.getChildFile ("TOVRIK").getChildFile ("Orvane.settings");
-    }
+    juce::File settingsFile() const { return home.settingsFile(); }
 
     void writeSettings (const juce::String& text) const
     {
@@ -115,8 +57,8 @@ protected:
         return values;
     }
 
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-    juce::File root, configHome;
+    ovtest::ScopedSettingsHome home;
+    const juce::File& root = home.folder();
 };
 
 using Values = std::vector<std::pair<juce::String, juce::String>>;

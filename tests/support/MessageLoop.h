@@ -20,4 +20,16 @@ inline void runMessageLoopFor (int milliseconds)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
+
+/** Runs the message loop until the condition holds or the time is up; the condition's result. */
+template <typename Condition>
+bool runMessageLoopUntil (Condition condition, int maximumMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maximumMilliseconds;
+
+    while (! condition() && juce::Time::getMillisecondCounter() < end)
+        runMessageLoopFor (5);
+
+    return condition();
+}
 } // namespace ovtest
