@@ -6,7 +6,7 @@ find_package(benchmark REQUIRED)
 file(GLOB ORVANE_BENCHMARK_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/benchmarks/*.cpp")
 
 add_executable(OrvaneBenchmarks ${ORVANE_BENCHMARK_SOURCES})
-orvane_warnings_as_errors(${ORVANE_BENCHMARK_SOURCES})
+orvane_own_sources(${ORVANE_BENCHMARK_SOURCES})
 target_include_directories(OrvaneBenchmarks PRIVATE
     $<TARGET_PROPERTY:Orvane,INCLUDE_DIRECTORIES>)
 target_compile_definitions(OrvaneBenchmarks PRIVATE
@@ -23,7 +23,7 @@ endif()
 
 # Long seeded renders into raw files, for comparing the output bits of two builds with cmp.
 add_executable(OrvaneRender "${CMAKE_SOURCE_DIR}/benchmarks/render/RenderMain.cpp")
-orvane_warnings_as_errors("${CMAKE_SOURCE_DIR}/benchmarks/render/RenderMain.cpp")
+orvane_own_sources("${CMAKE_SOURCE_DIR}/benchmarks/render/RenderMain.cpp")
 target_include_directories(OrvaneRender PRIVATE
     $<TARGET_PROPERTY:Orvane,INCLUDE_DIRECTORIES>)
 target_compile_definitions(OrvaneRender PRIVATE

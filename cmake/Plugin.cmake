@@ -30,7 +30,7 @@ file(GLOB_RECURSE ORVANE_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/source/*.cpp"
     "${CMAKE_SOURCE_DIR}/source/*.h")
 target_sources(Orvane PRIVATE ${ORVANE_SOURCES})
-orvane_warnings_as_errors(${ORVANE_SOURCES})
+orvane_own_sources(${ORVANE_SOURCES})
 target_include_directories(Orvane PUBLIC "${CMAKE_SOURCE_DIR}/source")
 
 target_compile_definitions(Orvane

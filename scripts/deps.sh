@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (and, with "test", what the tests need).
+# Installs the Debian packages the build needs (with "test", what the tests need; with "window",
+# what the real-window test needs: a virtual X server, X utilities and ImageMagick's import).
 set -euo pipefail
 
 packages=(juce-modules-source cmake g++ pkg-config ninja-build)
-if [ "${1:-}" = "test" ]; then
-    packages+=(libgtest-dev libbenchmark-dev)
-fi
+case "${1:-}" in
+    test) packages+=(libgtest-dev libbenchmark-dev) ;;
+    window) packages=(xvfb x11-utils imagemagick libgl1-mesa-dri) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

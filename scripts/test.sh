@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (unit tests, the VST3 host test and a benchmark smoke run).
+# Sets up, builds and runs every test (unit tests, the VST3 host test, a benchmark smoke run, and
+# the unit tests built with the address and undefined-behaviour sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,3 +8,6 @@ bash scripts/deps.sh test
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCHMARKS=ON -DORVANE_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+bash scripts/sanitize.sh

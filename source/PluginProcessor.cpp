@@ -1,6 +1,5 @@
 #include "PluginProcessor.h"
 
-#include "PluginEditor.h"
 #include "parameters/ParameterLayout.h"
 #include "state/SavedState.h"
 
@@ -20,11 +19,6 @@ ParameterValues valuesOf (juce::AudioProcessorValueTreeState& tree)
 
     return values;
 }
-
-int choiceIndex (const std::atomic<float>& value, int numChoices) noexcept
-{
-    return juce::jlimit (0, numChoices - 1, (int) value.load());
-}
 } // namespace
 
 OrvaneAudioProcessor::OrvaneAudioProcessor()
@@ -37,6 +31,10 @@ OrvaneAudioProcessor::OrvaneAudioProcessor()
       engine (valuesOf (apvts))
 {
     uiSettings.importInto (apvts.state);
+
+    // The audio thread neither locks nor calls the host: it leaves the latency it runs at in
+    // latencyInUse, and this timer hands it to the host from the message thread.
+    startTimer (kLatencyReportIntervalMs);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout OrvaneAudioProcessor::createLayout()
@@ -44,7 +42,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout OrvaneAudioProcessor::create
     return ovCreateParameterLayout();
 }
 
-OrvaneAudioProcessor::~OrvaneAudioProcessor() = default;
+OrvaneAudioProcessor::~OrvaneAudioProcessor()
+{
+    stopTimer();
+}
+
+void OrvaneAudioProcessor::timerCallback()
+{
+    const int latency = latencyInUse.load (std::memory_order_relaxed);
+
+    if (latency >= 0)
+        setLatencySamples (latency);
+}
 
 const juce::String OrvaneAudioProcessor::getName() const { return "Orvane"; }
 
@@ -54,11 +63,6 @@ double OrvaneAudioProcessor::getTailLengthSeconds() const { return 0.1; }
 bool OrvaneAudioProcessor::acceptsMidi() const { return true; }
 bool OrvaneAudioProcessor::producesMidi() const { return false; }
 bool OrvaneAudioProcessor::isMidiEffect() const { return false; }
-
-juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
-{
-    return new OrvaneAudioProcessorEditor (*this);
-}
 
 bool OrvaneAudioProcessor::hasEditor() const { return true; }
 
@@ -76,6 +80,9 @@ void OrvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     SavedState::restore (apvts, undoManager, data, sizeInBytes);
+
+    // A project's editor scale and collapsed flags get the settings file's checks.
+    uiSettings.checkPropertiesOf (apvts.state);
 }
 
 bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -112,6 +119,13 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (n == 0 || ch == 0)
         return;
 
+    // A host that processes before preparing gets silence.
+    if (! engine.isPrepared())
+    {
+        buffer.clear();
+        return;
+    }
+
     // A note-on with a velocity sets the MIDI pitch for the whole block; the last one wins.
     for (const auto metadata : midiMessages)
     {
@@ -121,8 +135,8 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             engine.setMidiPitch ((float) (440.0 * std::pow (2.0, ((double) data[1] - 69.0) / 12.0)));
     }
 
-    if (engine.setOversampling (choiceIndex (oversampleValue, 3)))
-        setLatencySamples (engine.latencyInSamples());
+    if (engine.setOversampling (ovChoiceIndex (oversampleValue.load(), 3)))
+        latencyInUse.store (engine.latencyInSamples(), std::memory_order_relaxed);
 
     const bool bypass = bypassValue.load() > 0.5f;
     engine.setTempo (hostTempoOr120());

@@ -9,7 +9,8 @@
 /** The plug-in instance as the host sees it: the parameter tree with its undo history, the
     saved state, the per-user UI settings, the buses, MIDI, the latency report and the slicing
     of host blocks. The sound is the engine's. */
-class OrvaneAudioProcessor : public juce::AudioProcessor
+class OrvaneAudioProcessor : public juce::AudioProcessor,
+                             private juce::Timer
 {
 public:
     static constexpr int kScopeSize = PublishedValues::kScopeSize;
@@ -45,6 +46,9 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
+    /** How often the message thread looks for a new latency to report, in milliseconds. */
+    static constexpr int kLatencyReportIntervalMs = 10;
+
     /** The meters, envelope, pitch and scope values the audio thread publishes. */
     const PublishedValues& published() const noexcept { return engine.published(); }
 
@@ -63,9 +67,15 @@ private:
 
     double hostTempoOr120() const;
 
+    /** Reports the latency the audio thread now runs at to the host, on the message thread. */
+    void timerCallback() override;
+
     const std::atomic<float>& oversampleValue;
     const std::atomic<float>& bypassValue;
     OrvaneEngine engine;
+
+    // The latency of the oversampling the audio thread set up last, -1 before the first block.
+    std::atomic<int> latencyInUse { -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };

@@ -1,6 +1,7 @@
 #include "ModScope.h"
 
 #include "DisplayFrame.h"
+#include "GlyphText.h"
 #include "OrvaneLookAndFeel.h"
 #include "Palette.h"
 #include "PluginProcessor.h"
@@ -49,6 +50,5 @@ void ModScope::paint (juce::Graphics& g)
                                                juce::PathStrokeType::butt));
 
     g.setColour (juce::Colour (ovDim));
-    g.setFont (ovLettersFont (10.0f));
-    g.drawText ("MODULATOR", titleArea, juce::Justification::topLeft, false);
+    ovDrawOverflowingText (g, "MODULATOR", ovLettersFont (10.0f), titleArea, juce::Justification::topLeft);
 }

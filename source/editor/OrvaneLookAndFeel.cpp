@@ -41,6 +41,11 @@ juce::Font ovLettersFont (float height)
     return ovFontNamed ("Verdana", height, juce::Font::plain, kExtraKerning);
 }
 
+juce::Font ovTitleFont (float height)
+{
+    return ovFontNamed ("Verdana", height, juce::Font::plain, 0.0f);
+}
+
 juce::Font ovNumbersFont (float height)
 {
     static const juce::Typeface::Ptr jost = makeJostTypeface();

@@ -5,6 +5,9 @@
 /** Letters for the displays' captions: Verdana, plain, extra kerning 0.08. */
 juce::Font ovLettersFont (float height);
 
+/** The product title in the top bar: Verdana, plain, no extra kerning. */
+juce::Font ovTitleFont (float height);
+
 /** Numbers for the displays: the embedded Jost (one typeface per process), or Verdana when the
     framework cannot make a typeface from the embedded data; extra kerning 0.08. */
 juce::Font ovNumbersFont (float height);

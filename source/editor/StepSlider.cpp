@@ -1,32 +1,10 @@
 #include "StepSlider.h"
 
+#include "GlyphText.h"
 #include "OrvaneLookAndFeel.h"
 #include "Palette.h"
 
 #include <cmath>
-
-namespace
-{
-// Width of the glyphs' bounding box, whitespace included, of the text on one line.
-float textWidth (const juce::String& text, const juce::Font& font)
-{
-    juce::GlyphArrangement glyphs;
-    glyphs.addCurtailedLineOfText (font, text, 0.0f, 0.0f, 1.0e10f, false);
-    return glyphs.getBoundingBox (0, -1, true).getWidth();
-}
-
-// Centred in the box on one line; unlike Graphics::drawText, a wider text is not cut short
-// but overflows the box on both sides.
-void drawOverflowingText (juce::Graphics& g, const juce::String& text, const juce::Font& font,
-                          juce::Rectangle<float> box)
-{
-    juce::GlyphArrangement glyphs;
-    glyphs.addCurtailedLineOfText (font, text, 0.0f, 0.0f, 1.0e10f, false);
-    glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), box.getX(), box.getY(), box.getWidth(),
-                          box.getHeight(), juce::Justification::centred);
-    glyphs.draw (g);
-}
-} // namespace
 
 StepSlider::StepSlider() = default;
 
@@ -40,8 +18,8 @@ float StepSlider::edgeInset() const
 
     if (n >= 1)
     {
-        const auto w0 = textWidth (items[0], font);
-        const auto wn = textWidth (items[n - 1], font);
+        const auto w0 = ovGlyphWidth (items[0], font);
+        const auto wn = ovGlyphWidth (items[n - 1], font);
         half = juce::jmax (juce::jmax (0.5f * w0, 0.0f), 0.5f * wn);
     }
 
@@ -108,8 +86,8 @@ void StepSlider::paint (juce::Graphics& g)
         g.drawLine (x, trackY - 5.0f, x, trackY + 5.0f, selected ? 2.0f : 1.2f);
 
         g.setColour (selected ? colour : juce::Colour (ovDim));
-        drawOverflowingText (g, items[i], ovLettersFont (selected ? 10.0f : 9.0f),
-                             { x - half, 0.0f, 2.0f * half, labelH });
+        ovDrawOverflowingText (g, items[i], ovLettersFont (selected ? 10.0f : 9.0f),
+                               { x - half, 0.0f, 2.0f * half, labelH }, juce::Justification::centred);
     }
 
     const auto x = n == 1 ? inset : inset + span * (float) index / (float) (n - 1);

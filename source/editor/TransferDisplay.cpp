@@ -1,6 +1,7 @@
 #include "TransferDisplay.h"
 
 #include "DisplayFrame.h"
+#include "GlyphText.h"
 #include "OrvaneLookAndFeel.h"
 #include "Palette.h"
 #include "PluginProcessor.h"
@@ -102,8 +103,7 @@ void TransferDisplay::paint (juce::Graphics& g)
                   juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
 
     g.setColour (juce::Colour (ovDim));
-    g.setFont (ovLettersFont (10.0f));
-    g.drawText ("TRANSFER", titleArea, juce::Justification::topLeft, false);
-    g.setFont (ovNumbersFont (11.0f));
-    g.drawText (juce::String (drive, 1) + "x", titleArea, juce::Justification::bottomRight, false);
+    ovDrawOverflowingText (g, "TRANSFER", ovLettersFont (10.0f), titleArea, juce::Justification::topLeft);
+    ovDrawOverflowingText (g, juce::String (drive, 1) + "x", ovNumbersFont (11.0f), titleArea,
+                           juce::Justification::bottomRight);
 }

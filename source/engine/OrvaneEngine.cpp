@@ -7,15 +7,35 @@ using P = ParamId;
 
 namespace
 {
+/** The slice's peak for the meters; a sample that is not finite reads as full scale. */
 float largestMagnitude (const juce::AudioBuffer<float>& buffer) noexcept
 {
     float peak = 0.0f;
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            peak = std::max (peak, std::abs (buffer.getSample (c, i)));
+        {
+            const float v = buffer.getSample (c, i);
+            peak = std::max (peak, std::isfinite (v) ? std::abs (v) : 1.0f);
+        }
 
     return peak;
+}
+
+/** Replaces every sample that is not finite by silence; true when there was one. */
+bool silenceNonFinite (float* const* x, int numChannels, int numSamples) noexcept
+{
+    bool found = false;
+
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (x[c][i]))
+            {
+                x[c][i] = 0.0f;
+                found = true;
+            }
+
+    return found;
 }
 
 float medianOfFive (std::array<float, 5> values) noexcept
@@ -40,7 +60,7 @@ void OrvaneEngine::limitCpuLevel (CpuLevel level) noexcept
 
 int OrvaneEngine::choice (ParamId id) const noexcept
 {
-    return juce::jlimit (0, ovSpec (id).choices.size - 1, (int) param (id));
+    return ovChoiceIndex (param (id), ovSpec (id).choices.size);
 }
 
 void OrvaneEngine::prepare (double sampleRate, int maxBlock, int numChannelsToProcess)
@@ -139,6 +159,8 @@ void OrvaneEngine::processChunk (juce::AudioBuffer<float>& slice, bool bypass) n
     if (passThroughIfBypassed (slice, bypass))
         return;
 
+    // Nothing that is not finite enters the chain's memory; the meter shows it as full scale.
+    const bool hadNonFinite = silenceNonFinite (x, numSliceChannels, n);
     const bool crossfading = bypass || bypassSmoother.isSmoothing();
 
     if (crossfading)
@@ -148,7 +170,8 @@ void OrvaneEngine::processChunk (juce::AudioBuffer<float>& slice, bool bypass) n
     setHostRateTargets();
     const auto in = pitchAndModulatorRate();
     const bool tracking = choice (P::pitchMode) == 0;
-    const float inPeak = trimTrackAndFollow (x, numSliceChannels, n, tracking);
+    const float trimmedPeak = trimTrackAndFollow (x, numSliceChannels, n, tracking);
+    const float inPeak = hadNonFinite ? std::max (trimmedPeak, 1.0f) : trimmedPeak;
     collectConfidentPitch (tracking);
     setWorkingRateTargets();
     runWorkingRate (slice, in);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 #include "ChannelState.h"
@@ -51,8 +52,15 @@ public:
     /** Pitch of the last MIDI note-on, for the MIDI pitch mode. */
     void setMidiPitch (float hz) noexcept { midiPitchHz = hz; }
 
-    /** The host tempo for the synced modulator; from the next slice on. */
-    void setTempo (double bpm) noexcept { hostBpm = bpm; }
+    /** The host tempo for the synced modulator, from the next slice on. A tempo that is not a
+        finite positive number counts as none, 120 BPM; one above kMaxTempo (where the synced
+        rate would leave the float range) counts as kMaxTempo. */
+    void setTempo (double bpm) noexcept
+    {
+        hostBpm = std::isfinite (bpm) && bpm > 0.0 ? std::min (bpm, kMaxTempo) : 120.0;
+    }
+
+    static constexpr double kMaxTempo = 100000.0;
 
     /** Restarts the drift's random sequence from a seed; by default it is seeded from the clock. */
     void setDriftSeed (juce::int64 seed) noexcept { driftGenerator.setSeed (seed); }
@@ -68,6 +76,9 @@ public:
     /** The dry-path delay in host-rate samples; rounded, it is the latency the host must hear. */
     float dryDelayInSamples() const noexcept { return dryDelaySamples; }
     int latencyInSamples() const noexcept { return (int) std::round (dryDelaySamples); }
+
+    /** False until prepare() has run: there is nothing to process with yet. */
+    bool isPrepared() const noexcept { return oversampler2x != nullptr; }
 
     int oversampleChoice() const noexcept { return appliedOversampleIndex; }
     double getWorkingRate() const noexcept { return workingRate; }

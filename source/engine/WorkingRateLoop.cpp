@@ -150,6 +150,12 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
         if (carPh >= 1.0)
             carPh -= 1.0;
 
+        // An increment of a cycle or more per sample needs the whole cycles off too.
+        if (modPh >= 1.0)
+            modPh -= std::floor (modPh);
+        if (carPh >= 1.0)
+            carPh -= std::floor (carPh);
+
         const float envelope = env[std::min (i >> in.oversampling.shift, numHostSamples - 1)];
 
         const float foldAmount = c[P::envToFold] * envelope + c[P::folds];

@@ -22,9 +22,7 @@ inline constexpr int kLinear = count (Smoothing::workingRate);
 inline constexpr int kMultiplicative = count (Smoothing::workingRateMultiplicative);
 inline constexpr int kAll = kLinear + kMultiplicative;
 
-/** The slot of a working-rate parameter: the linear ones in table order, then the
-    multiplicative ones; -1 for any other parameter. */
-constexpr int of (ParamId id)
+constexpr int slotOf (ParamId id)
 {
     const auto smoothing = ovSpec (id).smoothing;
 
@@ -44,15 +42,19 @@ constexpr int of (ParamId id)
     return -1;
 }
 
-/** of() for every parameter, by table index: a constant array, so that a lookup with a known
-    parameter folds away instead of walking the table at run time. */
-inline constexpr std::array<int, kNumParameters> kSlotOf = []
+/** Every parameter's slot, worked out once at compile time. */
+inline constexpr std::array<int, kNumParameters> kSlots = []
 {
     std::array<int, kNumParameters> slots {};
     for (const auto& spec : kParameterTable)
-        slots[(std::size_t) spec.index] = of (spec.index);
+        slots[(std::size_t) spec.index] = slotOf (spec.index);
     return slots;
 }();
+
+/** The slot of a working-rate parameter: the linear ones in table order, then the
+    multiplicative ones; -1 for any other parameter. A table lookup, so that a constant id
+    costs nothing in the per-sample loop. */
+constexpr int of (ParamId id) { return kSlots[(std::size_t) id]; }
 
 /** The working-rate parameters by slot. */
 inline constexpr std::array<ParamId, kAll> kParameters = []
@@ -72,7 +74,7 @@ struct WorkingControls
 {
     std::array<float, WorkingRateSlots::kAll> values {};
 
-    float operator[] (ParamId id) const noexcept { return values[(std::size_t) WorkingRateSlots::kSlotOf[(std::size_t) id]]; }
+    float operator[] (ParamId id) const noexcept { return values[(std::size_t) WorkingRateSlots::of (id)]; }
 };
 
 /** The 20 ms smoothers of the working-rate parameters, advanced once per working-rate sample.
@@ -84,7 +86,7 @@ class WorkingRateSmoothers
     template <typename Self, typename Function>
     static decltype (auto) visit (Self& self, ParamId id, Function&& f) noexcept
     {
-        const int slot = WorkingRateSlots::kSlotOf[(std::size_t) id];
+        const int slot = WorkingRateSlots::of (id);
         jassert (slot >= 0);
 
         if (slot < WorkingRateSlots::kLinear)

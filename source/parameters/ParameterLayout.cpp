@@ -1,5 +1,6 @@
 #include "ParameterLayout.h"
 
+#include "FiniteParameters.h"
 #include "ParameterTable.h"
 
 namespace
@@ -13,9 +14,9 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterSpec
         case ParameterKind::floating:
         {
             const float skew = spec.skewCentre != 0.0f ? ovSkewForCentre (spec.start, spec.end, spec.skewCentre) : 1.0f;
-            return std::make_unique<juce::AudioParameterFloat> (
-                id, spec.name, juce::NormalisableRange<float> (spec.start, spec.end, spec.interval, skew),
-                spec.defaultValue);
+            return std::make_unique<FiniteParameter<juce::AudioParameterFloat>> (
+                spec.defaultValue, id, spec.name,
+                juce::NormalisableRange<float> (spec.start, spec.end, spec.interval, skew), spec.defaultValue);
         }
 
         case ParameterKind::choice:
@@ -24,11 +25,12 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterSpec
             for (int i = 0; i < spec.choices.size; ++i)
                 texts.add (spec.choices.texts[i]);
 
-            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, texts, (int) spec.defaultValue);
+            return std::make_unique<FiniteParameter<juce::AudioParameterChoice>> (
+                spec.defaultValue, id, spec.name, texts, (int) spec.defaultValue);
         }
 
         case ParameterKind::toggle:
-            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue > 0.5f);
+            return std::make_unique<ToggleParameter> (id, spec.name, spec.defaultValue > 0.5f);
     }
 
     return {};

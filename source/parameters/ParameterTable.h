@@ -182,3 +182,11 @@ constexpr OversampleFactor ovOversampleFactor (int choiceIndex) noexcept
          : choiceIndex == 1 ? OversampleFactor { 2, 1 }
                             : OversampleFactor { 1, 0 };
 }
+
+/** A choice parameter's plain value as an index in [0, numChoices): the fraction dropped, and
+    anything below 0 or not a number read as 0, before any conversion to int. */
+constexpr int ovChoiceIndex (float plainValue, int numChoices) noexcept
+{
+    const float last = (float) (numChoices - 1);
+    return plainValue >= 0.0f ? (int) (plainValue < last ? plainValue : last) : 0;
+}

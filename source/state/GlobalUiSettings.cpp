@@ -1,6 +1,32 @@
 #include "GlobalUiSettings.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+/** Whether a settings file can be read without harm: absent, or a regular file (after links)
+    no larger than the cap. A named pipe, a device or a folder would block or fail the read, a
+    huge file take minutes to parse; such a file is neither read nor written over. */
+bool isSafeToOpen (const juce::File& file)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path (file.getFullPathName().toStdString());
+    const auto status = fs::status (path, error);
+
+    if (status.type() == fs::file_type::not_found)
+        return true;
+
+    if (error || status.type() != fs::file_type::regular)
+        return false;
+
+    const auto size = fs::file_size (path, error);
+    return ! error && size <= (std::uintmax_t) GlobalUiSettings::kMaxFileBytes;
+}
+} // namespace
 
 GlobalUiSettings::GlobalUiSettings()
 {
@@ -9,7 +35,19 @@ GlobalUiSettings::GlobalUiSettings()
     keys.add ({ "stagesCollapsed", 1 });
     keys.add ({ "masterCollapsed", 1 });
 
-    props = std::make_unique<juce::PropertiesFile> (settingsFile(), fileOptions());
+    const auto file = settingsFile();
+
+    if (isSafeToOpen (file))
+    {
+        props = std::make_unique<juce::PropertiesFile> (file, fileOptions());
+    }
+    else
+    {
+        // Settings changes of this session are kept in memory only.
+        auto options = fileOptions();
+        options.doNotSave = true;
+        props = std::make_unique<juce::PropertiesFile> (juce::File(), options);
+    }
 }
 
 GlobalUiSettings::~GlobalUiSettings()
@@ -62,9 +100,37 @@ void GlobalUiSettings::importInto (juce::ValueTree& stateRoot) const
         if (! stored.getAllKeys().contains (key.name, false))
             continue;
 
-        if (key.type == 0)
-            stateRoot.setProperty (key.name, props->getDoubleValue (key.name), nullptr);
-        else
-            stateRoot.setProperty (key.name, props->getIntValue (key.name), nullptr);
+        if (const auto value = checkedValue (key, props->getValue (key.name)))
+            stateRoot.setProperty (key.name, *value, nullptr);
     }
+}
+
+void GlobalUiSettings::checkPropertiesOf (juce::ValueTree& stateRoot) const
+{
+    for (const auto& key : keys)
+    {
+        if (! stateRoot.hasProperty (key.name))
+            continue;
+
+        const auto value = checkedValue (key, stateRoot.getProperty (key.name));
+
+        if (! value.has_value())
+            stateRoot.removeProperty (key.name, nullptr);
+        else if (! value->equalsWithSameType (stateRoot.getProperty (key.name)))
+            stateRoot.setProperty (key.name, *value, nullptr);
+    }
+}
+
+std::optional<juce::var> GlobalUiSettings::checkedValue (const Key& key, const juce::var& stored)
+{
+    const double value = stored.isString() ? stored.toString().getDoubleValue() : (double) stored;
+
+    if (! std::isfinite (value))
+        return std::nullopt;
+
+    if (key.type == 0)
+        return juce::var (juce::jlimit (kMinScale, kMaxScale, value));
+
+    // As an int, the flag reads as the framework reads it (the fraction dropped), then in range.
+    return juce::var (value >= 1.0 ? 1 : 0);
 }

@@ -1,5 +1,7 @@
 #include "SavedState.h"
 
+#include <set>
+
 namespace SavedState
 {
 void write (juce::AudioProcessorValueTreeState& tree, juce::MemoryBlock& destData)
@@ -37,6 +39,21 @@ void keepParametersMissingFrom (juce::ValueTree& restored, juce::AudioProcessorV
         restored.appendChild (child, nullptr);
     }
 }
+/** Removes every PARAM of a parameter but the last: the framework takes its value from the
+    last one, and the others would stay behind as they were read, NaN or not, and be saved again. */
+void dropShadowedParameters (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& tree)
+{
+    std::set<juce::String> seen;
+
+    for (int i = restored.getNumChildren() - 1; i >= 0; --i)
+    {
+        const auto child = restored.getChild (i);
+        const auto id = child.getProperty ("id").toString();
+
+        if (child.hasType ("PARAM") && tree.getParameter (id) != nullptr && ! seen.insert (id).second)
+            restored.removeChild (i, nullptr);
+    }
+}
 } // namespace
 
 void restore (juce::AudioProcessorValueTreeState& tree, juce::UndoManager& undoManager,
@@ -48,6 +65,7 @@ void restore (juce::AudioProcessorValueTreeState& tree, juce::UndoManager& undoM
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
+    dropShadowedParameters (restored, tree);
     keepParametersMissingFrom (restored, tree);
     tree.replaceState (restored);
     undoManager.clearUndoHistory();

@@ -337,3 +337,37 @@ TEST_F (DisplaysTest, MeterSegmentsLit)
         EXPECT_EQ (at (image, 0.5f, 100.0f, 4.0f).getAlpha(), 0);
     }
 }
+
+TEST_F (DisplaysTest, TitlesDrawOnDisplaysNarrowerThanSixteenPixels)
+{
+    // At 12 pixels wide the title area has no width: the titles start at x 8 and run out of
+    // the display, whose last 4 pixels show their first letters. The plot is a line at x 8.
+    TransferDisplay transfer (processor);
+    ModScope scope (processor);
+    constexpr float scale = 4.0f;
+
+    for (auto* display : { (juce::Component*) &transfer, (juce::Component*) &scope })
+    {
+        display->setSize (12, 60);
+        const auto image = snapshot (*display, scale);
+        int ink = 0;
+
+        for (int y = (int) (4 * scale); y < (int) (8 * scale); ++y)
+            for (int x = (int) (9.5f * scale); x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != juce::Colour (ovBgPanel))
+                    ++ink;
+
+        EXPECT_GT (ink, 4) << (display == &transfer ? "TRANSFER" : "MODULATOR");
+    }
+
+    // The drive runs leftwards from x 8 along the bottom.
+    const auto image = snapshot (transfer, scale);
+    int ink = 0;
+
+    for (int y = (int) (48 * scale); y < (int) (56 * scale); ++y)
+        for (int x = 0; x < (int) (6.5f * scale); ++x)
+            if (image.getPixelAt (x, y) != juce::Colour (ovBgPanel) && image.getPixelAt (x, y).getAlpha() == 255)
+                ++ink;
+
+    EXPECT_GT (ink, 4);
+}

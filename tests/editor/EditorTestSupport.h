@@ -2,14 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
+#include "support/MessageLoop.h"
 
-namespace juce
-{
-// The message loop's one-message step (juce_events); JUCE_MODAL_LOOPS_PERMITTED is off in
-// plug-in builds, so runDispatchLoopUntil is not there to pump pop-up callbacks.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include <functional>
 
 namespace editortest
 {

@@ -27,8 +27,7 @@ TEST (EmbeddedResources, FontIsTrueTypeOfItsFileSize)
     EXPECT_EQ (bytes[3], 0x00);
 
     // The constant follows the file in resources/, whatever release of the font it holds.
-    const auto file = juce::File (__FILE__).getParentDirectory().getParentDirectory()
-                          .getSiblingFile ("resources").getChildFile ("Jost-500-Medium.ttf");
+    const auto file = juce::File (ORVANE_SOURCE_DIR).getChildFile ("resources/Jost-500-Medium.ttf");
     juce::MemoryBlock onDisk;
     ASSERT_TRUE (file.loadFileAsData (onDisk));
     ASSERT_EQ ((size_t) BinaryData::Jost500Medium_ttfSize, onDisk.getSize());

@@ -111,7 +111,7 @@ TEST_P (ParameterLayout, RowMatchesTheTable)
     {
         case Kind::floating:  EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (param), nullptr); break;
         case Kind::choice:    EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (param), nullptr); break;
-        case Kind::boolean:   EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (param), nullptr); break;
+        case Kind::boolean:   EXPECT_TRUE (param->isBoolean() && param->isDiscrete() && param->getNumSteps() == 2); break;
     }
 
     const auto& range = param->getNormalisableRange();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+using ovtest::reportedLatency;
 using ovtest::setParameter;
 
 namespace
@@ -54,12 +55,12 @@ TEST_P (ProcessorLatency, ReportedAtTheFirstBlockAfterPreparation)
     const auto& c = GetParam();
     setParameter (processor, "oversample", (float) c.oversampleIndex);
 
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (reportedLatency (processor), 0);
     processor.prepareToPlay (c.sampleRate, 512);
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (reportedLatency (processor), 0);
 
     runBlock (processor, 2, 64);
-    EXPECT_EQ (processor.getLatencySamples(), c.expectedLatency);
+    EXPECT_EQ (reportedLatency (processor), c.expectedLatency);
     EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), c.oversampleIndex);
     EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), c.expectedWorkingRate);
 }
@@ -80,7 +81,7 @@ TEST (ProcessorLatencyChanges, DryDelayKeepsTheFractionalSamplesThatTheReportRou
     runBlock (processor, 2, 32);
 
     EXPECT_EQ (OrvaneTestProbe (processor).dryDelaySamples(), 44100.0f * 0.004f);
-    EXPECT_EQ (processor.getLatencySamples(), 176);
+    EXPECT_EQ (reportedLatency (processor), 176);
 }
 
 TEST (ProcessorLatencyChanges, OversampleChangeBetweenBlocksReportsAtTheNextBlock)
@@ -88,27 +89,27 @@ TEST (ProcessorLatencyChanges, OversampleChangeBetweenBlocksReportsAtTheNextBloc
     OrvaneAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
     runBlock (processor, 2, 256);
-    EXPECT_EQ (processor.getLatencySamples(), 241);
+    EXPECT_EQ (reportedLatency (processor), 241);
 
     setParameter (processor, "oversample", 2.0f);
-    EXPECT_EQ (processor.getLatencySamples(), 241);
+    EXPECT_EQ (reportedLatency (processor), 241);
     runBlock (processor, 2, 256);
-    EXPECT_EQ (processor.getLatencySamples(), 253);
+    EXPECT_EQ (reportedLatency (processor), 253);
     EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), 192000.0);
     EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), 2);
 
     setParameter (processor, "oversample", 0.0f);
     runBlock (processor, 2, 256);
-    EXPECT_EQ (processor.getLatencySamples(), 192);
+    EXPECT_EQ (reportedLatency (processor), 192);
     EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), 48000.0);
 
     // A block without samples sets nothing up.
     setParameter (processor, "oversample", 1.0f);
     runBlock (processor, 2, 0);
-    EXPECT_EQ (processor.getLatencySamples(), 192);
+    EXPECT_EQ (reportedLatency (processor), 192);
     EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), 0);
     runBlock (processor, 2, 1);
-    EXPECT_EQ (processor.getLatencySamples(), 241);
+    EXPECT_EQ (reportedLatency (processor), 241);
 }
 
 TEST (ProcessorLatencyChanges, NewPreparationReportsAgainAtItsFirstBlock)
@@ -117,13 +118,13 @@ TEST (ProcessorLatencyChanges, NewPreparationReportsAgainAtItsFirstBlock)
     setParameter (processor, "oversample", 0.0f);
     processor.prepareToPlay (48000.0, 512);
     runBlock (processor, 2, 512);
-    EXPECT_EQ (processor.getLatencySamples(), 192);
+    EXPECT_EQ (reportedLatency (processor), 192);
 
     processor.prepareToPlay (44100.0, 512);
     EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), -1);
-    EXPECT_EQ (processor.getLatencySamples(), 192);
+    EXPECT_EQ (reportedLatency (processor), 192);
     runBlock (processor, 2, 512);
-    EXPECT_EQ (processor.getLatencySamples(), 176);
+    EXPECT_EQ (reportedLatency (processor), 176);
 }
 
 TEST (ProcessorLatencyChanges, ListenerHearsOneLatencyChangePerNewValue)
@@ -147,9 +148,12 @@ TEST (ProcessorLatencyChanges, ListenerHearsOneLatencyChangePerNewValue)
     EXPECT_TRUE (counter.latencies.empty());
 
     runBlock (processor, 2, 100);
+    reportedLatency (processor);
     runBlock (processor, 2, 100);
+    reportedLatency (processor);
     setParameter (processor, "oversample", 2.0f);
     runBlock (processor, 2, 100);
+    reportedLatency (processor);
 
     EXPECT_EQ (counter.latencies, (std::vector<int> { 241, 253 }));
     processor.removeListener (&counter);
@@ -408,7 +412,7 @@ TEST (ProcessorEmptyBlocks, BlockWithoutSamplesOrChannelsReadsNoMidiAndReportsNo
         processor.processBlock (buffer, midi);
 
         EXPECT_EQ (OrvaneTestProbe (processor).midiPitchHz(), 110.0f) << c.channels << " x " << c.samples;
-        EXPECT_EQ (processor.getLatencySamples(), 0);
+        EXPECT_EQ (reportedLatency (processor), 0);
         EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), -1);
     }
 }

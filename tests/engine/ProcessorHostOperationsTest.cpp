@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+using ovtest::reportedLatency;
 using ovtest::setParameter;
 
 TEST (ProcessorHostOperations, AnswersOfTheHostOperations)
@@ -157,7 +158,7 @@ TEST_P (ProcessorPreparation, SizesAndResetsTheChain)
     EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), 12345.0);
     EXPECT_EQ (OrvaneTestProbe (processor).dryDelaySamples(), 7.0f);
     EXPECT_FALSE (OrvaneTestProbe (processor).snapSmoothers());
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (reportedLatency (processor), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ProcessorPreparation, ::testing::ValuesIn (kPrepareCases));

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 // After prepareToPlay the audio thread allocates nothing and takes no lock, whatever the host
 // does between blocks. Parameters and MIDI are set up outside the armed region, as a host does
-// on its own threads; only processBlock runs armed.
+// on its own threads; only processBlock runs armed. A listener is attached as every format
+// wrapper attaches one: nothing on the audio thread may call it (that takes the listener lock
+// and runs the host's code).
 
 namespace
 {
@@ -68,9 +71,20 @@ const std::vector<Step>& steps()
     return table;
 }
 
+/** Counts the processor's calls to its listeners, as a format wrapper would receive them. */
+struct CountingListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++calls; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++calls; }
+
+    std::atomic<int> calls { 0 };
+};
+
 class RealTimeSafetyTest : public testing::TestWithParam<Preparation>
 {
 protected:
+    void TearDown() override { processor.removeListener (&listener); }
+
     static constexpr int kLongestBlock = 1500;
 
     void SetUp() override
@@ -83,6 +97,7 @@ protected:
         layout.outputBuses.add (set);
         ASSERT_TRUE (processor.setBusesLayout (layout));
 
+        processor.addListener (&listener);
         ovtest::setParameters (processor, ovtest::busyParameters());
         ovtest::setParameter (processor, "inTrim", 12.0f);
         processor.prepareToPlay (preparation.sampleRate, preparation.maxBlock);
@@ -110,6 +125,7 @@ protected:
         }
     }
 
+    CountingListener listener;
     OrvaneAudioProcessor processor;
     juce::AudioBuffer<float> storage;
     juce::MidiBuffer noteOns;
@@ -135,9 +151,11 @@ TEST_P (RealTimeSafetyTest, ProcessBlockNeitherAllocatesNorLocks)
         {
             fillInput (step.blockLength);
 
+            const int callsBefore = listener.calls;
             ovtest::ScopedAllocationAndLockCheck check;
             processor.processBlock (block, midi);
             violations += check.finish();
+            EXPECT_EQ (listener.calls, callsBefore) << step.name << ": the audio thread called a listener";
         }
 
         EXPECT_TRUE (violations.none()) << step.name << ": " << violations;
@@ -159,9 +177,11 @@ TEST_P (RealTimeSafetyTest, PreparingAgainKeepsTheAudioThreadClean)
         ovtest::setParameter (processor, "oversample", oversample);
         fillInput (kLongestBlock);
 
+        const int callsBefore = listener.calls;
         ovtest::ScopedAllocationAndLockCheck check;
         processor.processBlock (block, noteOns);
         violations += check.finish();
+        EXPECT_EQ (listener.calls, callsBefore) << "the audio thread called a listener";
     }
 
     EXPECT_TRUE (violations.none()) << violations;

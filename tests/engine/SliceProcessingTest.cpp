@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+using ovtest::reportedLatency;
 using ovtest::setParameter;
 
 namespace
@@ -313,7 +314,7 @@ TEST (SliceOversampling, DryPathStaysAlignedWithTheWetPath)
         rig.settle();
 
         const auto out = rig.run (impulse (2048, 100, 0.5f));
-        const int latency = rig.processor.getLatencySamples();
+        const int latency = reportedLatency (rig.processor);
         const float peak = peakOf (out);
 
         for (int i = 0; i < 2048; ++i)

@@ -1,83 +1,26 @@
 #include "PluginProcessor.h"
+#include "support/MessageLoop.h"
+#include "support/ScopedSettingsHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace juce
-{
-// The framework's own message pump (defined in juce_events), as its plug-in wrappers use it;
-// the modal dispatch loop is not compiled in.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-/** Dispatches messages, and so runs due timers, for about the given time. */
-void runMessageLoop (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+using ovtest::runMessageLoopUntil;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-/** Runs the message loop until the condition holds or the time is up. */
-template <typename Condition>
-bool runMessageLoopUntil (Condition condition, int maximumMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + maximumMilliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return false;
-
-        runMessageLoop (10);
-    }
-
-    return true;
-}
+void runMessageLoop (int milliseconds) { ovtest::runMessageLoopFor (milliseconds); }
 
 // Gives every test a fresh, empty XDG config folder, so the real home is never touched.
 class GlobalUiSettingsFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (auto* name : { "XDG_CONFIG_HOME", "HOME" })
-            if (const char* old = std::getenv (name))
-                saved.push_back ({ name, std::string (old) });
-            else
-                saved.push_back ({ name, std::nullopt });
-
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("orvane-settings-test-" + juce::Uuid().toString());
-        ASSERT_TRUE (root.createDirectory());
-        configHome = root.getChildFile ("config");
-        setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
-        setenv ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved)
-            if (value.has_value())
-                setenv (name, value->c_str(), 1);
-            else
-                unsetenv (name);
-
-        root.deleteRecursively();
-    }
-
-    juce::File settingsFile() const
-    {
-        return configHome.getChildFile ("TOVRIK").getChildFile ("Orvane.settings");
-    }
+    juce::File settingsFile() const { return home.settingsFile(); }
 
     void writeSettings (const juce::String& text) const
     {
@@ -114,8 +57,8 @@ protected:
         return values;
     }
 
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-    juce::File root, configHome;
+    ovtest::ScopedSettingsHome home;
+    const juce::File& root = home.folder();
 };
 
 using Values = std::vector<std::pair<juce::String, juce::String>>;
@@ -180,17 +123,137 @@ TEST_F (GlobalUiSettingsFile, ImportsTheStoredKeysInKeyOrderWithTheirTypes)
                      .contains ("<OrvaneParams uiScale=\"1.5\" displayCollapsed=\"0\" masterCollapsed=\"1\">"));
 }
 
-TEST_F (GlobalUiSettingsFile, ValuesAreReadAsTheFrameworkReadsNumbers)
+TEST_F (GlobalUiSettingsFile, ValuesAreReadAsTheFrameworkReadsNumbersThenPutInRange)
 {
     writeSettings (valuesXml ({ { "uiScale", "abc" }, { "stagesCollapsed", "1.9" }, { "masterCollapsed", "2x" } }));
 
     OrvaneAudioProcessor processor;
     const auto& tree = processor.apvts.state;
 
-    EXPECT_EQ ((double) tree.getProperty ("uiScale"), 0.0);
+    // "abc" reads as 0, below the smallest scale.
+    EXPECT_EQ ((double) tree.getProperty ("uiScale"), 0.5);
     EXPECT_TRUE (tree.getProperty ("stagesCollapsed").isInt());
     EXPECT_EQ ((int) tree.getProperty ("stagesCollapsed"), 1);
-    EXPECT_EQ ((int) tree.getProperty ("masterCollapsed"), 2);
+    EXPECT_EQ ((int) tree.getProperty ("masterCollapsed"), 1);
+}
+
+namespace
+{
+struct BadValueCase
+{
+    const char* name;
+    const char* key;
+    const char* stored;
+    std::optional<double> imported; // nothing: the key is not imported
+};
+
+void PrintTo (const BadValueCase& c, std::ostream* os) { *os << c.name; }
+
+const BadValueCase kBadValueCases[] {
+    { "ScaleNan", "uiScale", "nan", std::nullopt },
+    { "ScaleMinusNan", "uiScale", "-nan", std::nullopt },
+    { "ScaleInf", "uiScale", "inf", std::nullopt },
+    { "ScaleHuge", "uiScale", "1e300", 2.0 },
+    { "ScaleTooSmall", "uiScale", "0.1", 0.5 },
+    { "ScaleNegative", "uiScale", "-3", 0.5 },
+    { "ScaleInRange", "uiScale", "1.25", 1.25 },
+    { "FlagHuge", "displayCollapsed", "99999999999", 1.0 },
+    { "FlagNegative", "displayCollapsed", "-1", 0.0 },
+    { "FlagNan", "displayCollapsed", "nan", std::nullopt },
+    { "FlagZero", "stagesCollapsed", "0", 0.0 },
+};
+
+class GlobalUiSettingsBadValue : public GlobalUiSettingsFile,
+                                 public ::testing::WithParamInterface<BadValueCase>
+{
+};
+} // namespace
+
+// A value from the settings file or from a project gets the same checks.
+TEST_P (GlobalUiSettingsBadValue, IsPutInRangeOrLeftOut)
+{
+    const auto& c = GetParam();
+    writeSettings (valuesXml ({ { c.key, c.stored } }));
+    const auto original = settingsFile().loadFileAsString();
+
+    const juce::String project = juce::String ("<OrvaneParams ") + c.key + "=\"" + c.stored + "\"/>";
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (project), state);
+
+    {
+        OrvaneAudioProcessor fromFile;
+        OrvaneAudioProcessor fromProject;
+        fromProject.setStateInformation (state.getData(), (int) state.getSize());
+
+        for (auto* processor : { &fromFile, &fromProject })
+        {
+            const auto& tree = processor->apvts.state;
+            ASSERT_EQ (tree.hasProperty (c.key), c.imported.has_value());
+
+            if (c.imported.has_value())
+            {
+                EXPECT_EQ ((double) tree.getProperty (c.key), *c.imported);
+                EXPECT_EQ (tree.getProperty (c.key).isInt(), juce::String (c.key) != "uiScale");
+            }
+        }
+    }
+
+    // Nothing of it is written back.
+    EXPECT_EQ (settingsFile().loadFileAsString(), original);
+}
+
+INSTANTIATE_TEST_SUITE_P (Values, GlobalUiSettingsBadValue, ::testing::ValuesIn (kBadValueCases),
+                          [] (const ::testing::TestParamInfo<BadValueCase>& caseInfo) { return std::string (caseInfo.param.name); });
+
+TEST_F (GlobalUiSettingsFile, FileThatIsNotARegularFileIsNeitherReadNorWritten)
+{
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_EQ (mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    {
+        // Opening a named pipe for reading would wait for a writer for ever.
+        OrvaneAudioProcessor processor;
+        EXPECT_EQ (processor.apvts.state.getNumProperties(), 0);
+        processor.uiSettings.props->setValue ("uiScale", 1.5);
+        EXPECT_FALSE (processor.uiSettings.props->save());
+    }
+
+    struct stat status;
+    ASSERT_EQ (stat (settingsFile().getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_TRUE (S_ISFIFO (status.st_mode));
+
+    // A folder in its place is left alone too.
+    ASSERT_TRUE (settingsFile().deleteFile());
+    ASSERT_TRUE (settingsFile().createDirectory());
+    {
+        OrvaneAudioProcessor processor;
+        EXPECT_EQ (processor.apvts.state.getNumProperties(), 0);
+    }
+    EXPECT_TRUE (settingsFile().isDirectory());
+}
+
+TEST_F (GlobalUiSettingsFile, FileOverTheSizeCapIsNeitherReadNorWritten)
+{
+    // Valid settings followed by padding past the cap.
+    juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"uiScale\" val=\"1.5\"/>");
+    text << juce::String::repeatedString ("<VALUE name=\"k\" val=\"v\"/>", (int) (GlobalUiSettings::kMaxFileBytes / 20));
+    text << "</PROPERTIES>";
+    writeSettings (text);
+    ASSERT_GT (settingsFile().getSize(), GlobalUiSettings::kMaxFileBytes);
+    const auto size = settingsFile().getSize();
+
+    {
+        OrvaneAudioProcessor processor;
+        EXPECT_FALSE (processor.apvts.state.hasProperty ("uiScale"));
+        processor.uiSettings.props->setValue ("uiScale", 1.25);
+    }
+
+    EXPECT_EQ (settingsFile().getSize(), size);
+
+    // The same settings in a small file are read.
+    writeSettings (valuesXml ({ { "uiScale", "1.5" } }));
+    OrvaneAudioProcessor processor;
+    EXPECT_EQ ((double) processor.apvts.state.getProperty ("uiScale"), 1.5);
 }
 
 TEST_F (GlobalUiSettingsFile, UnreadableFileImportsNothingAndIsLeftAlone)

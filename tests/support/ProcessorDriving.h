@@ -1,6 +1,8 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "support/MessageLoop.h"
+#include "support/OrvaneTestProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,20 @@ private:
 
 namespace ovtest
 {
+/** The latency the host sees once the message thread has reported what the audio thread set
+    up last: the message loop runs until the report is in (the timer's first tick may come late
+    on a loaded machine) or, when there is nothing to report, for two timer ticks. */
+inline int reportedLatency (OrvaneAudioProcessor& processor)
+{
+    const int pending = OrvaneTestProbe::latencyInUse (processor);
+    runMessageLoopFor (2 * OrvaneAudioProcessor::kLatencyReportIntervalMs);
+
+    for (int waited = 0; pending >= 0 && processor.getLatencySamples() != pending && waited < 5000; waited += 10)
+        runMessageLoopFor (10);
+
+    return processor.getLatencySamples();
+}
+
 /** The published values, writable: a test stands in for the audio thread. */
 inline PublishedValues& writablePublished (OrvaneAudioProcessor& processor)
 {

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "HelpTooltipOverlay.h"
+
+#include <array>
+#include <initializer_list>
+#include <unordered_map>
+
+/** Hover help for the editor's content: while it is on, the text of the control under the
+    pointer (or of a section header or a stage strip's title band) shows in a box near the
+    pointer.
+
+    The content owns one, feeds it pointer positions through a HelpMouseListener and keeps the
+    overlay that shows the box as its top child, covering its whole area. The overlay, the
+    header rectangles, the y of the STAGES body and the STAGES collapsed flag are the
+    content's own members, which must outlive this. Message thread only. */
+class HoverHelp
+{
+public:
+    HoverHelp (juce::Component& content, HelpTooltipOverlay& overlay,
+               const std::array<juce::Rectangle<int>, 3>& headerAreas, const int& stagesTop,
+               const bool& stagesCollapsed);
+    ~HoverHelp();
+
+    /** A component and the key of its text: a parameter ID for a control bound to a
+        parameter, else the control's role ("presetBox", "saveButton", "deleteButton",
+        "resetButton", "helpButton", "undoButton", "redoButton", "inMeter", "outMeter"). */
+    struct Target
+    {
+        juce::Component& component;
+        const char* key;
+    };
+
+    /** Registers each target's text (a knob registers its slider and its caption alike). */
+    void setupHelpText (std::initializer_list<Target> targets);
+
+    /** The text for a key of Target, or an empty string. */
+    static juce::String helpTextFor (juce::StringRef key);
+
+    /** Every key that has a text. */
+    static juce::StringArray helpKeys();
+
+    /** The "?" toggle: switches help on or off; either way the box shown so far disappears. */
+    void setActive (bool shouldBeActive);
+
+    /** The pointer is over component (null once it has left) at position, in the content's
+        coordinates. Does nothing while help is off. */
+    void updateHelpFor (juce::Component* component, juce::Point<int> position);
+
+    /** The text for a point: of a header or a strip's title band when component is the
+        content, else of the nearest registered component from component up to the content. */
+    juce::String textFor (juce::Component* component, juce::Point<int> position) const;
+
+    /** The box of the given size beside the pointer, flipped left of or above it where it would
+        come within 4 pixels of the content's far edges, and never closer than 4 to its origin. */
+    static juce::Rectangle<int> placeBox (juce::Point<int> pointer, int width, int height,
+                                          int contentWidth, int contentHeight);
+
+    /** The four stage strips' help texts (0 to 3), then their titles (4 to 7). */
+    static const juce::String stripHelp[8];
+
+    juce::Component& content;
+
+    bool helpActive = false;
+    juce::String helpText;
+    juce::Rectangle<int> helpBox;
+    juce::TextLayout helpLayout;
+    std::unordered_map<juce::Component*, juce::String> helpTexts;
+    HelpTooltipOverlay& helpOverlay;
+
+private:
+    const std::array<juce::Rectangle<int>, 3>& headerAreas;
+    const int& stagesTop;
+    const bool& stagesCollapsed;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HoverHelp)
+};
+
+/** Feeds the pointer's moves over the content and all its descendants to a HoverHelp; the
+    content registers it as a mouse listener for all nested children. */
+class HelpMouseListener : public juce::MouseListener
+{
+public:
+    explicit HelpMouseListener (HoverHelp& helpToFeed);
+    ~HelpMouseListener() override;
+
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+
+private:
+    HoverHelp& help;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HelpMouseListener)
+};

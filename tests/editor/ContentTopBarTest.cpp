@@ -1,0 +1,288 @@
+#include "ContentTestSupport.h"
+#include "PresetTestSupport.h"
+
+#include "PluginProcessor.h"
+#include "editor/OrvaneEditorContent.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using presettest::allValues;
+using presettest::DialogEnd;
+using presettest::expectValuesNear;
+using presettest::items;
+using presettest::plainValue;
+
+namespace
+{
+// The content in a window of its own, driven as a user drives it: the pointer goes in through
+// the window's peer, so that the undo and help listeners see every press and move. Presets go
+// to a temporary folder.
+class ContentTopBarTest : public ::testing::Test
+{
+protected:
+    ContentTopBarTest()
+    {
+        editortest::ensureVirtualDisplay();
+        content.addToDesktop (0);
+        content.setVisible (true);
+
+        // The content's tick (arrows enabled from the history, among others) runs before each
+        // press instead, as at least one tick passes between any two presses of a person.
+        content.stopTimer();
+    }
+
+    ~ContentTopBarTest() override
+    {
+        if (auto* dialog = content.presetManager.getSaveDialog())
+            dialog->exitModalState (0);
+
+        editortest::pumpMessages();
+        content.removeFromDesktop();
+    }
+
+    juce::Point<float> centreOf (juce::Component& component)
+    {
+        return content.getLocalArea (&component, component.getLocalBounds()).getCentre().toFloat();
+    }
+
+    void mouse (juce::Point<float> position, bool buttonDown)
+    {
+        if (buttonDown)
+            content.timerCallback();
+
+        auto* peer = content.getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                buttonDown ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
+                                0.0f, 0.0f, clock);
+        clock += 20;
+    }
+
+    void moveTo (juce::Point<float> position) { mouse (position, false); }
+
+    void clickAt (juce::Point<float> position)
+    {
+        moveTo (position);
+        mouse (position, true);
+        mouse (position, false);
+        clock += 1000; // never a double click
+        editortest::pumpMessages();
+    }
+
+    void click (juce::Component& component) { clickAt (centreOf (component)); }
+
+    /** A vertical drag in four steps; the tree takes the values in between, as its timer does
+        while a knob is held. */
+    void drag (juce::Component& component, float dy)
+    {
+        const auto start = centreOf (component);
+        moveTo (start);
+        mouse (start, true);
+
+        for (int step = 1; step <= 4; ++step)
+        {
+            mouse (start + juce::Point<float> (0.0f, dy * (float) step / 4.0f), true);
+            processor.apvts.copyState();
+        }
+
+        mouse (start + juce::Point<float> (0.0f, dy), false);
+        clock += 1000;
+    }
+
+    void saveAs (const juce::String& name)
+    {
+        click (content.saveButton);
+        presettest::finishDialog (content.presetManager.getSaveDialog(), name, DialogEnd::saveButton);
+        ASSERT_EQ (content.presetManager.getSaveDialog(), nullptr);
+    }
+
+    /** What the preset box's pop-up does when an item is picked. */
+    void pick (const juce::String& name)
+    {
+        for (const auto& [id, text] : items (content.presetBox))
+            if (text == name)
+                return content.presetBox.setSelectedId (id, juce::sendNotificationSync);
+
+        ADD_FAILURE() << "no preset " << name;
+    }
+
+    editortest::ScopedSettingsHome home;
+    presettest::TempPresetFolder folder;
+    OrvaneAudioProcessor processor;
+    OrvaneEditorContent content { processor, folder.presets };
+    juce::int64 clock = juce::Time::currentTimeMillis();
+};
+
+TEST_F (ContentTopBarTest, SaveLoadDeleteResetUndoAndRedoAsAUserWould)
+{
+    EXPECT_EQ (content.presetBox.getNumItems(), 0);
+
+    drag (content.foldsKnob.slider, -60.0f);
+    drag (content.shapeKnob.slider, -40.0f);
+    saveAs ("Bright");
+    const auto bright = allValues (processor);
+
+    drag (content.toneKnob.slider, 50.0f);
+    click (content.syncButton);
+    processor.apvts.copyState();
+    saveAs ("Dark");
+    const auto dark = allValues (processor);
+
+    drag (content.driftKnob.slider, -80.0f);
+    drag (content.foldsKnob.slider, 30.0f);
+    saveAs ("Moving");
+    const auto moving = allValues (processor);
+
+    EXPECT_NE (bright, dark);
+    EXPECT_NE (dark, moving);
+    EXPECT_EQ (content.presetBox.getText(), "Moving");
+    const std::vector<std::pair<int, juce::String>> saved { { 1, "Bright" }, { 2, "Dark" }, { 3, "Moving" } };
+    EXPECT_EQ (items (content.presetBox), saved);
+
+    pick ("Bright");
+    expectValuesNear (allValues (processor), bright);
+    EXPECT_NEAR (content.foldsKnob.slider.getValue(), plainValue (processor, "folds"), 1.0e-6);
+    pick ("Moving");
+    expectValuesNear (allValues (processor), moving);
+    pick ("Dark");
+    expectValuesNear (allValues (processor), dark);
+    EXPECT_TRUE (content.syncButton.getToggleState());
+
+    click (content.deleteButton);
+    EXPECT_FALSE (folder.presets.getChildFile ("Dark.xml").exists());
+    const std::vector<std::pair<int, juce::String>> left { { 1, "Bright" }, { 2, "Moving" } };
+    EXPECT_EQ (items (content.presetBox), left);
+    EXPECT_EQ (content.presetBox.getSelectedId(), 0);
+
+    click (content.resetButton);
+    for (auto* parameter : processor.getParameters())
+        EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << parameter->getName (32);
+    const auto defaults = allValues (processor);
+
+    click (content.undoButton);
+    expectValuesNear (allValues (processor), dark);
+    EXPECT_TRUE (content.syncButton.getToggleState());
+
+    click (content.redoButton);
+    expectValuesNear (allValues (processor), defaults);
+    EXPECT_FALSE (content.syncButton.getToggleState());
+
+    // The files the session left are exactly the two presets.
+    EXPECT_EQ (folder.presets.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2);
+}
+
+TEST_F (ContentTopBarTest, OneKnobDragIsUndoneInOneStep)
+{
+    const auto before = plainValue (processor, "folds");
+    drag (content.foldsKnob.slider, -80.0f);
+    ASSERT_GT (plainValue (processor, "folds"), before + 0.1f);
+
+    click (content.undoButton);
+
+    EXPECT_NEAR (plainValue (processor, "folds"), before, 1.0e-6f);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+    EXPECT_TRUE (processor.undoManager.canRedo());
+}
+
+// The step selectors write their parameter without an undo step of their own: the press
+// that picks the step is what separates it from the knob drag before it.
+TEST_F (ContentTopBarTest, StepPickAfterAKnobDragIsAStepOfItsOwn)
+{
+    const auto foldsBefore = plainValue (processor, "folds");
+    drag (content.foldsKnob.slider, -80.0f);
+    const auto foldsEdited = plainValue (processor, "folds");
+
+    auto& selector = content.oscWaveSelector;
+    const auto lastStep = content.getLocalPoint (&selector, juce::Point<float> ((float) selector.getWidth() - selector.edgeInset(),
+                                                                               (float) selector.getHeight() / 2.0f));
+    clickAt (lastStep);
+    processor.apvts.copyState();
+    ASSERT_EQ (plainValue (processor, "oscWave"), 3.0f);
+
+    click (content.undoButton);
+    EXPECT_EQ (plainValue (processor, "oscWave"), 0.0f);
+    EXPECT_EQ (plainValue (processor, "folds"), foldsEdited);
+
+    click (content.undoButton);
+    EXPECT_NEAR (plainValue (processor, "folds"), foldsBefore, 1.0e-6f);
+}
+
+TEST_F (ContentTopBarTest, CollapsingASectionIsNotInTheHistory)
+{
+    drag (content.foldsKnob.slider, -80.0f);
+    const auto edited = plainValue (processor, "folds");
+
+    clickAt (content.headerAreas[1].getCentre().toFloat());
+    ASSERT_TRUE (content.stagesCollapsed);
+
+    click (content.undoButton);
+
+    EXPECT_LT (plainValue (processor, "folds"), edited);
+    EXPECT_TRUE (content.stagesCollapsed);
+    EXPECT_TRUE ((bool) processor.apvts.state["stagesCollapsed"]);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
+
+TEST_F (ContentTopBarTest, EveryControlButTheReadoutsDisplaysAndCaptionsHasHelp)
+{
+    const auto& texts = content.hoverHelp.helpTexts;
+    EXPECT_EQ (texts.size(), 67u);
+
+    std::set<juce::String> distinct;
+
+    for (const auto& entry : texts)
+        distinct.insert (entry.second);
+
+    EXPECT_EQ (distinct.size(), 41u);
+
+    for (auto* none : std::initializer_list<juce::Component*> { &content.pitchReadout, &content.transferDisplay,
+                                                                &content.modScope, &content.pitchLabel,
+                                                                &content.osLabel, &content.inLabel,
+                                                                &content.outLabel, &content.helpOverlay })
+        EXPECT_EQ (texts.count (none), 0u);
+
+    EXPECT_EQ (texts.at (&content.fbToneKnob.label), texts.at (&content.fbToneKnob.slider));
+    EXPECT_NE (texts.at (&content.fbToneKnob.slider), texts.at (&content.toneKnob.slider));
+}
+
+TEST_F (ContentTopBarTest, HelpFollowsThePointerWhileTheToggleIsOn)
+{
+    auto* foldsTextBox = content.foldsKnob.slider.getChildComponent (0);
+    ASSERT_NE (foldsTextBox, nullptr);
+    auto& help = content.hoverHelp;
+
+    moveTo (centreOf (*foldsTextBox));
+    EXPECT_TRUE (help.helpText.isEmpty());
+
+    click (content.helpButton);
+    ASSERT_TRUE (help.helpActive);
+    EXPECT_TRUE (help.helpBox.isEmpty());
+
+    moveTo (centreOf (*foldsTextBox));
+    EXPECT_EQ (help.helpText, HoverHelp::helpTextFor ("folds"));
+    EXPECT_EQ (content.helpOverlay.box, help.helpBox);
+
+    moveTo (centreOf (content.pitchLabel));
+    EXPECT_TRUE (help.helpText.isEmpty());
+    EXPECT_TRUE (content.helpOverlay.box.isEmpty());
+
+    clickAt (content.headerAreas[1].getCentre().toFloat());
+    ASSERT_TRUE (content.stagesCollapsed);
+    moveTo (content.headerAreas[1].getCentre().toFloat() + juce::Point<float> (5.0f, 0.0f));
+    EXPECT_EQ (help.helpText, "Click to collapse or expand the STAGES section.");
+
+    // Near the right edge the box sits left of the pointer, inside the window.
+    moveTo ({ 850.0f, (float) content.headerAreas[1].getCentreY() });
+    EXPECT_EQ (help.helpBox.getRight(), 850 - 16);
+
+    click (content.helpButton);
+    EXPECT_FALSE (help.helpActive);
+    EXPECT_TRUE (help.helpText.isEmpty());
+    EXPECT_TRUE (content.helpOverlay.box.isEmpty());
+
+    moveTo (centreOf (content.resetButton));
+    EXPECT_TRUE (help.helpText.isEmpty());
+}
+} // namespace
