@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +28,7 @@ const Settings kBusy {
     { "oscWave", 2.0f }, { "oscRatio", 5.0f }, { "oscFine", 7.0f }, { "dryWet", 0.5f }
 };
 
-enum class Input { noiseAndSaw, sweep, fullScale, impulses, silenceAndBursts };
+enum class Input { noiseAndSaw, sweep, fullScale, impulses, silenceAndBursts, withNonFinite };
 
 struct Scenario
 {
@@ -40,6 +41,25 @@ struct Scenario
     Settings settings;
     std::vector<int> blocks;  // block sizes, repeated; the first is the prepared maximum
     bool automate = false;    // random parameter moves every few blocks, seeded
+    double bpm = 0.0;         // a host tempo through a play head; 0 for none
+};
+
+/** A host play head that always reports one tempo. */
+class TempoPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit TempoPlayHead (double bpmToReport) : bpm (bpmToReport) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+private:
+    double bpm;
 };
 
 void set (OrvaneAudioProcessor& p, const char* id, float plain)
@@ -72,6 +92,16 @@ float inputSample (Input kind, std::int64_t n, int channel, double rate, juce::R
             return n % 997 == 0 ? (channel == 0 ? 1.0f : -1.0f) : 0.0f;
         case Input::silenceAndBursts:
             return (n / 4096) % 3 == 0 ? 0.8f * (noise.nextFloat() * 2.0f - 1.0f) : 0.0f;
+        case Input::withNonFinite:
+        {
+            // Now and then a NaN or an infinity in noise.
+            const auto m = n % 5003;
+            if (m == 17)
+                return std::numeric_limits<float>::quiet_NaN();
+            if (m == 2001)
+                return channel == 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+            return 0.5f * (noise.nextFloat() * 2.0f - 1.0f);
+        }
     }
 
     return 0.0f;
@@ -96,6 +126,10 @@ std::vector<Scenario> scenarios()
     list.push_back ({ "SquareSync", 48000.0, 2, 10.0, Input::sweep, 1,
                       { { "oscWave", 3.0f }, { "oscSync", 1.0f }, { "oscDiv", 6.0f }, { "fbAmount", 0.7f }, { "shape", 0.0f } },
                       { 512 } });
+    list.push_back ({ "NonFiniteInput", 48000.0, 2, 6.0, Input::withNonFinite, 1, kBusy, { 512, 31 } });
+    // At this tempo and rate the synced modulator steps more than a cycle per sample.
+    list.push_back ({ "HugeTempoSync", 8000.0, 2, 10.0, Input::noiseAndSaw, 0,
+                      { { "oscSync", 1.0f }, { "oscDiv", 7.0f }, { "oscWave", 2.0f } }, { 256 }, false, 100000.0 });
     return list;
 }
 
@@ -111,6 +145,10 @@ void render (const Scenario& s, const std::string& folder, double scale)
         layout.outputBuses.add (juce::AudioChannelSet::mono());
         processor.setBusesLayout (layout);
     }
+
+    TempoPlayHead playHead (s.bpm);
+    if (s.bpm > 0.0)
+        processor.setPlayHead (&playHead);
 
     set (processor, "oversample", (float) s.oversample);
     for (const auto& [id, value] : s.settings)
@@ -166,6 +204,7 @@ void render (const Scenario& s, const std::string& folder, double scale)
     }
 
     std::fclose (file);
+    processor.setPlayHead (nullptr);
 }
 } // namespace
 
