@@ -8,20 +8,23 @@
 namespace
 {
 // Consecutive output samples computed side by side (GCC and Clang vector extension; element-wise
-// IEEE arithmetic, each lane exactly the scalar sum of its own sample), two registers of four at
-// a time.
-constexpr int kLanes = 4;
-constexpr int kBlock = 2 * kLanes;
-typedef float Lanes __attribute__ ((vector_size (kLanes * sizeof (float))));
+// IEEE arithmetic, each lane exactly the scalar sum of its own sample), two registers at a time:
+// four lanes each in the portable build, eight in the AVX2 clone. Vectors are passed by
+// reference only, so none crosses a call boundary in a register.
+typedef float Lanes4 __attribute__ ((vector_size (16)));
+typedef float Lanes8 __attribute__ ((vector_size (32)));
 
-inline Lanes load (const float* p) noexcept
+template <typename Lanes>
+constexpr int lanesOf() { return (int) (sizeof (Lanes) / sizeof (float)); }
+
+template <typename Lanes>
+forcedinline void loadInto (Lanes& v, const float* p) noexcept
 {
-    Lanes v;
     std::memcpy (&v, p, sizeof (v));
-    return v;
 }
 
-inline void store (float* p, Lanes v) noexcept
+template <typename Lanes>
+forcedinline void storeFrom (float* p, const Lanes& v) noexcept
 {
     std::memcpy (p, &v, sizeof (v));
 }
@@ -144,7 +147,10 @@ float* const* HalfBandOversampler::processSamplesUp (const float* const* input, 
         for (int c = 0; c < numChannelsToUse; ++c)
         {
             const float* in = s == 0 ? input[c] : stages[s - 1].output.getReadPointer (c);
-            upsample (stage, in, stage.output.getWritePointer (c), c, n);
+            if (cpuLevel >= CpuLevel::avx2)
+                upsampleAvx2 (stage, in, stage.output.getWritePointer (c), c, n);
+            else
+                upsample (stage, in, stage.output.getWritePointer (c), c, n);
         }
 
         n *= 2;
@@ -164,7 +170,10 @@ void HalfBandOversampler::processSamplesDown (float* const* output, int numChann
         for (int c = 0; c < numChannelsToUse; ++c)
         {
             float* out = s == 0 ? output[c] : stages[(std::size_t) s - 1].output.getWritePointer (c);
-            downsample (stage, stage.output.getReadPointer (c), out, c, n);
+            if (cpuLevel >= CpuLevel::avx2)
+                downsampleAvx2 (stage, stage.output.getReadPointer (c), out, c, n);
+            else
+                downsample (stage, stage.output.getReadPointer (c), out, c, n);
         }
     }
 
@@ -172,10 +181,13 @@ void HalfBandOversampler::processSamplesDown (float* const* output, int numChann
         compensateFraction (output, numChannelsToUse, numSamples);
 }
 
-void HalfBandOversampler::upsample (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept
+template <typename Lanes>
+forcedinline void HalfBandOversampler::upsampleKernel (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept
 {
     // history[m + i] is twice input[i - m'] with m' = halfOrder - m: the pair for the k-th even
     // tap is history[i + k/2] (the older) and history[halfOrder + i - k/2].
+    constexpr int lanes = lanesOf<Lanes>();
+    constexpr int block = 2 * lanes;
     const auto& filter = stage.up;
     const int half = filter.halfOrder;
     const int numTaps = (int) filter.pairTaps.size();
@@ -190,26 +202,37 @@ void HalfBandOversampler::upsample (Stage& stage, const float* input, float* out
 
     int i = 0;
 
-    for (; i + kBlock <= numSamples; i += kBlock)
+    for (; i + block <= numSamples; i += block)
     {
         Lanes sum0 = {}, sum1 = {};
 
         for (int m = 0; m < numTaps; ++m)
         {
-            sum0 += (load (history + i + m) + load (newest + i - m)) * taps[m];
-            sum1 += (load (history + i + kLanes + m) + load (newest + i + kLanes - m)) * taps[m];
+            Lanes older0, newer0, older1, newer1;
+            loadInto (older0, history + i + m);
+            loadInto (newer0, newest + i - m);
+            loadInto (older1, history + i + lanes + m);
+            loadInto (newer1, newest + i + lanes - m);
+            sum0 += (older0 + newer0) * taps[m];
+            sum1 += (older1 + newer1) * taps[m];
         }
 
-        float even[kBlock], oddOut[kBlock];
-        store (even, sum0);
-        store (even + kLanes, sum1);
-        store (oddOut, load (centre + i) * centreTap);
-        store (oddOut + kLanes, load (centre + i + kLanes) * centreTap);
+        Lanes centre0, centre1;
+        loadInto (centre0, centre + i);
+        loadInto (centre1, centre + i + lanes);
+        centre0 *= centreTap;
+        centre1 *= centreTap;
 
-        for (int j = 0; j < kBlock; ++j)
+        float even[(size_t) block], odd[(size_t) block];
+        storeFrom (even, sum0);
+        storeFrom (even + lanes, sum1);
+        storeFrom (odd, centre0);
+        storeFrom (odd + lanes, centre1);
+
+        for (int j = 0; j < block; ++j)
         {
             output[2 * (i + j)] = even[j];
-            output[2 * (i + j) + 1] = oddOut[j];
+            output[2 * (i + j) + 1] = odd[j];
         }
     }
 
@@ -227,8 +250,11 @@ void HalfBandOversampler::upsample (Stage& stage, const float* input, float* out
     keepLast (history, half + numSamples, half);
 }
 
-void HalfBandOversampler::downsample (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept
+template <typename Lanes>
+forcedinline void HalfBandOversampler::downsampleKernel (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept
 {
+    constexpr int lanes = lanesOf<Lanes>();
+    constexpr int block = 2 * lanes;
     const auto& filter = stage.down;
     const int half = filter.halfOrder;
     const int delay = stage.oddPhaseDelay;
@@ -247,20 +273,28 @@ void HalfBandOversampler::downsample (Stage& stage, const float* input, float* o
 
     int i = 0;
 
-    for (; i + kBlock <= numSamples; i += kBlock)
+    for (; i + block <= numSamples; i += block)
     {
         Lanes sum0 = {}, sum1 = {};
 
         for (int m = 0; m < numTaps; ++m)
         {
-            sum0 += (load (even + i + m) + load (newest + i - m)) * taps[m];
-            sum1 += (load (even + i + kLanes + m) + load (newest + i + kLanes - m)) * taps[m];
+            Lanes older0, newer0, older1, newer1;
+            loadInto (older0, even + i + m);
+            loadInto (newer0, newest + i - m);
+            loadInto (older1, even + i + lanes + m);
+            loadInto (newer1, newest + i + lanes - m);
+            sum0 += (older0 + newer0) * taps[m];
+            sum1 += (older1 + newer1) * taps[m];
         }
 
-        sum0 += load (odd + i) * centreTap;
-        sum1 += load (odd + i + kLanes) * centreTap;
-        store (output + i, sum0);
-        store (output + i + kLanes, sum1);
+        Lanes odd0, odd1;
+        loadInto (odd0, odd + i);
+        loadInto (odd1, odd + i + lanes);
+        sum0 += odd0 * centreTap;
+        sum1 += odd1 * centreTap;
+        storeFrom (output + i, sum0);
+        storeFrom (output + i + lanes, sum1);
     }
 
     for (; i < numSamples; ++i)
@@ -276,6 +310,34 @@ void HalfBandOversampler::downsample (Stage& stage, const float* input, float* o
 
     keepLast (even, half + numSamples, half);
     keepLast (odd, delay + numSamples, delay);
+}
+
+void HalfBandOversampler::upsample (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept
+{
+    upsampleKernel<Lanes4> (stage, input, output, channel, numSamples);
+}
+
+void HalfBandOversampler::downsample (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept
+{
+    downsampleKernel<Lanes4> (stage, input, output, channel, numSamples);
+}
+
+OV_CLONE_AVX2 void HalfBandOversampler::upsampleAvx2 (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept
+{
+#if OV_CPU_CLONES
+    upsampleKernel<Lanes8> (stage, input, output, channel, numSamples);
+#else
+    upsample (stage, input, output, channel, numSamples);
+#endif
+}
+
+OV_CLONE_AVX2 void HalfBandOversampler::downsampleAvx2 (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept
+{
+#if OV_CPU_CLONES
+    downsampleKernel<Lanes8> (stage, input, output, channel, numSamples);
+#else
+    downsample (stage, input, output, channel, numSamples);
+#endif
 }
 
 void HalfBandOversampler::compensateFraction (float* const* output, int numChannelsToUse, int numSamples) noexcept

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "CpuDispatch.h"
+
 #include <vector>
 
 /** Oversampling by 2 or 4 through cascaded half-band FIR stages, equal bit for bit to the
@@ -40,6 +42,9 @@ public:
     /** Downsamples the working-rate channels back into numSamples of each output channel. */
     void processSamplesDown (float* const* output, int numChannelsToUse, int numSamples) noexcept;
 
+    /** The clone of the filters that runs (every level gives the same bits). */
+    CpuLevel cpuLevel = ovDetectCpuLevel();
+
 private:
     /** One linear-phase half-band filter: the taps at even offsets from the ends, applied to
         sample pairs, and the centre tap (the only non-zero odd one). */
@@ -61,8 +66,14 @@ private:
     };
 
     static HalfBandFilter design (float normalisedTransitionWidth, float stopbandDb);
+    template <typename Lanes>
+    static void upsampleKernel (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept;
+    template <typename Lanes>
+    static void downsampleKernel (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept;
     static void upsample (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept;
     static void downsample (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept;
+    static void upsampleAvx2 (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept;
+    static void downsampleAvx2 (Stage& stage, const float* input, float* output, int channel, int numSamples) noexcept;
     void compensateFraction (float* const* output, int numChannelsToUse, int numSamples) noexcept;
 
     int numChannels;

@@ -56,6 +56,10 @@ void OrvaneEngine::limitCpuLevel (CpuLevel level) noexcept
 {
     cpuLevel = std::min (level, ovDetectCpuLevel());
     pitchTracker.cpuLevel = cpuLevel;
+
+    for (auto* oversampler : { oversampler2x.get(), oversampler4x.get() })
+        if (oversampler != nullptr)
+            oversampler->cpuLevel = cpuLevel;
 }
 
 int OrvaneEngine::choice (ParamId id) const noexcept
@@ -73,6 +77,8 @@ void OrvaneEngine::prepare (double sampleRate, int maxBlock, int numChannelsToPr
     oversampler4x = std::make_unique<HalfBandOversampler> (numChannels, 2);
     oversampler2x->initProcessing (maxSliceLength);
     oversampler4x->initProcessing (maxSliceLength);
+    oversampler2x->cpuLevel = cpuLevel;
+    oversampler4x->cpuLevel = cpuLevel;
 
     for (auto& state : channelStates)
         state.prepare (sampleRate);

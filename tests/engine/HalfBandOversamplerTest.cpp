@@ -121,17 +121,19 @@ float fold (float x)
 class HalfBandOversamplerMatchesTheFramework : public testing::TestWithParam<OversamplerCase> {};
 } // namespace
 
-TEST_P (HalfBandOversamplerMatchesTheFramework, BitForBit)
+namespace
 {
-    const auto& c = GetParam();
+void expectTheFrameworksBits (const OversamplerCase& c, CpuLevel level)
+{
     using Oversampling = juce::dsp::Oversampling<float>;
     Oversampling reference ((size_t) c.channels, (size_t) c.stages, Oversampling::filterHalfBandFIREquiripple, true, true);
     HalfBandOversampler ours (c.channels, c.stages);
     reference.initProcessing ((size_t) c.maxBlock);
     ours.initProcessing (c.maxBlock);
+    ours.cpuLevel = level;
 
-    ASSERT_EQ ((int) reference.getOversamplingFactor(), ours.getOversamplingFactor());
-    ASSERT_EQ (bitsOf (reference.getLatencyInSamples()), bitsOf (ours.getLatencyInSamples()));
+    EXPECT_EQ ((int) reference.getOversamplingFactor(), ours.getOversamplingFactor());
+    EXPECT_EQ (bitsOf (reference.getLatencyInSamples()), bitsOf (ours.getLatencyInSamples()));
 
     juce::ScopedNoDenormals noDenormals; // as the processor runs it
     Source source (c.signal, c.channels);
@@ -190,6 +192,20 @@ TEST_P (HalfBandOversamplerMatchesTheFramework, BitForBit)
         }
 
         done += n;
+    }
+}
+} // namespace
+
+TEST_P (HalfBandOversamplerMatchesTheFramework, BitForBitAtEveryInstructionSetLevel)
+{
+    // The portable filters and each clone this processor can run.
+    for (const auto level : { CpuLevel::portable, CpuLevel::sse41, CpuLevel::avx2 })
+    {
+        if (level > ovDetectCpuLevel())
+            continue;
+
+        SCOPED_TRACE (testing::Message() << "level " << (int) level);
+        expectTheFrameworksBits (GetParam(), level);
     }
 }
 
