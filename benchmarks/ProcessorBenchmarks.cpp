@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,13 +45,13 @@ void setParameter (OrvaneAudioProcessor& processor, const char* id, float plainV
 class TestSignal
 {
 public:
-    TestSignal() : source (kChannels, (int) kSampleRate)
+    explicit TestSignal (double rate = kSampleRate) : source (kChannels, (int) rate)
     {
         juce::Random random (1234);
 
         for (int i = 0; i < source.getNumSamples(); ++i)
         {
-            const auto tone = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / kSampleRate);
+            const auto tone = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / rate);
 
             for (int c = 0; c < kChannels; ++c)
                 source.setSample (c, i, tone + 0.05f * (random.nextFloat() * 2.0f - 1.0f));
@@ -73,15 +74,22 @@ private:
     int position = 0;
 };
 
-void reportRealTimeFactor (benchmark::State& state, int blockSize)
+void reportRealTimeFactor (benchmark::State& state, int blockSize, double rate = kSampleRate)
 {
-    state.counters["realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / kSampleRate,
+    state.counters["realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / rate,
                                                      benchmark::Counter::kIsRate);
+}
+
+/** CPU time per stereo frame, in nanoseconds. */
+void reportCostPerFrame (benchmark::State& state, int blockSize)
+{
+    state.counters["ns_per_frame"] = benchmark::Counter ((double) state.iterations() * blockSize * 1.0e-9,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 CpuLevel cpuLevel = CpuLevel::avx2;
 
-void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int blockSize)
+void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int blockSize, double rate = kSampleRate)
 {
     OrvaneAudioProcessor processor;
     processor.limitCpuLevel (cpuLevel);
@@ -92,14 +100,14 @@ void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int 
         for (const auto& [id, value] : kBusyParameters)
             setParameter (processor, id, value);
 
-    processor.prepareToPlay (kSampleRate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
 
     juce::AudioBuffer<float> buffer (kChannels, blockSize);
     juce::MidiBuffer midi;
-    TestSignal signal;
+    TestSignal signal (rate);
 
     // Past the 20 ms ramps, the glide and the tracker's first analyses.
-    for (int done = 0; done < (int) (kWarmUpSeconds * kSampleRate); done += blockSize)
+    for (int done = 0; done < (int) (kWarmUpSeconds * rate); done += blockSize)
     {
         signal.copyNext (buffer, blockSize);
         processor.processBlock (buffer, midi);
@@ -113,7 +121,8 @@ void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int 
         benchmark::ClobberMemory();
     }
 
-    reportRealTimeFactor (state, blockSize);
+    reportRealTimeFactor (state, blockSize, rate);
+    reportCostPerFrame (state, blockSize);
 }
 
 /** The oversampler alone, built as the processor builds it: half-band equiripple FIR stages,
@@ -172,6 +181,16 @@ const char* const kFactorNames[] { "OFF", "2X", "4X" };
 void ovRegisterBenchmarks (CpuLevel level)
 {
     cpuLevel = level;
+
+    // The cost per stereo frame at the default settings (2X), across block sizes and rates.
+    for (const auto& [blockSize, rate] : std::initializer_list<std::pair<int, double>> {
+             { 32, 48000.0 }, { 128, 48000.0 }, { 512, 48000.0 }, { 2048, 48000.0 },
+             { 512, 44100.0 }, { 512, 96000.0 }, { 512, 192000.0 } })
+    {
+        const auto name = "Flatness/2X/defaults/" + std::to_string (blockSize) + "/" + std::to_string ((int) rate);
+        benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state) { processBlock (state, 1, false, blockSize, rate); })
+            ->Unit (benchmark::kMicrosecond);
+    }
 
     for (const int blockSize : { 512, 64 })
     {
