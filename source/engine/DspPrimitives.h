@@ -42,6 +42,20 @@ struct DcBlocker
 };
 
 //==============================================================================
+/** a < b ? ifLess : otherwise, with both values worked out first, so that the compiler picks
+    between them with a mask rather than a branch: where the comparison follows the signal, a
+    branch would be mispredicted about every other sample. Bit for bit the conditional's result.
+    (Without the barrier the compiler moves each computation into its own branch, as it must not
+    compute a value that may not be needed while floating-point exceptions are observable.) */
+inline float selectLess (float a, float b, float ifLess, float otherwise) noexcept
+{
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__SSE2__) && (defined (__GNUC__) || defined (__clang__))
+    asm ("" : "+x" (ifLess), "+x" (otherwise));
+#endif
+    return a < b ? ifLess : otherwise;
+}
+
+//==============================================================================
 // Fold curves. The triangle fold is the identity on [-1, 1], reflects at +-1 and repeats with
 // period 4; t below is the position within one period, in [0, 4).
 
@@ -62,8 +76,9 @@ inline float triFold (float u) noexcept
 inline float triFoldIntegral (float u) noexcept
 {
     const float t = triFoldPosition (u);
-    return t < 2.0f ? (t * 0.5f) * t - t
-                    : (t * 3.0f + (t * 0.5f) * (-t)) - 4.0f;
+    const float rising = (t * 0.5f) * t - t;
+    const float falling = (t * 3.0f + (t * 0.5f) * (-t)) - 4.0f;
+    return selectLess (t, 2.0f, rising, falling);
 }
 
 inline float sineFold (float u) noexcept
