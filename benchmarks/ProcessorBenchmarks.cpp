@@ -63,7 +63,7 @@ public:
         if (position + numSamples > source.getNumSamples())
             position = 0;
 
-        for (int c = 0; c < kChannels; ++c)
+        for (int c = 0; c < destination.getNumChannels(); ++c)
             destination.copyFrom (c, 0, source, c, position, numSamples);
 
         position += numSamples;
@@ -89,10 +89,19 @@ void reportCostPerFrame (benchmark::State& state, int blockSize)
 
 CpuLevel cpuLevel = CpuLevel::avx2;
 
-void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int blockSize, double rate = kSampleRate)
+void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int blockSize, double rate = kSampleRate,
+                   int numChannels = kChannels)
 {
     OrvaneAudioProcessor processor;
     processor.limitCpuLevel (cpuLevel);
+
+    if (numChannels == 1)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::mono());
+        layout.outputBuses.add (juce::AudioChannelSet::mono());
+        processor.setBusesLayout (layout);
+    }
     processor.setDriftSeed (20261231); // the busy case's drift is the same in every run
     setParameter (processor, "oversample", (float) oversampleIndex);
 
@@ -102,7 +111,7 @@ void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int 
 
     processor.prepareToPlay (rate, blockSize);
 
-    juce::AudioBuffer<float> buffer (kChannels, blockSize);
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
     juce::MidiBuffer midi;
     TestSignal signal (rate);
 
@@ -181,6 +190,14 @@ const char* const kFactorNames[] { "OFF", "2X", "4X" };
 void ovRegisterBenchmarks (CpuLevel level)
 {
     cpuLevel = level;
+
+    // Mono beside stereo: what the second channel costs.
+    for (const bool busy : { false, true })
+    {
+        const auto name = std::string ("Mono/2X/") + (busy ? "busy" : "defaults") + "/512";
+        benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state) { processBlock (state, 1, busy, 512, kSampleRate, 1); })
+            ->Unit (benchmark::kMicrosecond);
+    }
 
     // The cost per stereo frame at the default settings (2X), across block sizes and rates.
     for (const auto& [blockSize, rate] : std::initializer_list<std::pair<int, double>> {

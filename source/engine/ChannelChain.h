@@ -69,7 +69,12 @@ forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainS
         const float osc = samePhase ? previousOsc : oscillatorWave (v.wave, ph, v.dtMod);
         previousPh = ph;
         previousOsc = osc;
-        const float m = (feedbackTerm (s, v.fbGain) + ((x[c] * v.srcInput) + (osc * v.srcOsc))) * v.modDrive;
+        const float sources = (x[c] * v.srcInput) + (osc * v.srcOsc);
+
+        // At gain 0 the feedback term is a signed zero, which leaves a non-zero sum as it is:
+        // then the sample need not wait for the previous one's feedback path to finish.
+        const bool feedbackInert = v.fbGain == 0.0f && sources != 0.0f && ! std::isnan (s.fbLimiterIn);
+        const float m = (feedbackInert ? sources : feedbackTerm (s, v.fbGain) + sources) * v.modDrive;
 
         y[c] = adaaTriFold (s.modFoldState, m);
         s.modFoldOut = y[c];

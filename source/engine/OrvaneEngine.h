@@ -129,7 +129,7 @@ private:
                                      const WorkingRateInputs& in) noexcept;
     void runWorkingRateLoopSse41 (float* const* channels, int numSliceChannels, int numHostSamples,
                                   const WorkingRateInputs& in) noexcept;
-    template <bool controlsSteady, int numChannels>
+    template <bool controlsSteady, int numChannels, bool sse41>
     void runWorkingRateSamples (float* const* channels, int numHostSamples, const WorkingRateInputs& in) noexcept;
 
     ParameterValues parameters;

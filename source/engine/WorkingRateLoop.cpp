@@ -1,6 +1,7 @@
 #include "OrvaneEngine.h"
 
 #include "ChannelChain.h"
+#include "StereoChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,39 +19,39 @@ void OrvaneEngine::runWorkingRateLoop (float* const* channels, int numSliceChann
 
 // Targets are set once per slice, before this loop, so a smoother at rest stays at its target
 // for the whole slice: then every control can be read once.
-#define OV_WORKING_RATE_LOOP_BODY                                                                   \
+#define OV_WORKING_RATE_LOOP_BODY(sse41)                                                            \
     const bool steady = ! workingSmoothers.anySmoothing();                                          \
                                                                                                     \
     if (numSliceChannels > 1)                                                                       \
     {                                                                                               \
         if (steady)                                                                                 \
-            runWorkingRateSamples<true, 2> (channels, numHostSamples, in);                          \
+            runWorkingRateSamples<true, 2, sse41> (channels, numHostSamples, in);                   \
         else                                                                                        \
-            runWorkingRateSamples<false, 2> (channels, numHostSamples, in);                         \
+            runWorkingRateSamples<false, 2, sse41> (channels, numHostSamples, in);                  \
     }                                                                                               \
     else                                                                                            \
     {                                                                                               \
         if (steady)                                                                                 \
-            runWorkingRateSamples<true, 1> (channels, numHostSamples, in);                          \
+            runWorkingRateSamples<true, 1, sse41> (channels, numHostSamples, in);                   \
         else                                                                                        \
-            runWorkingRateSamples<false, 1> (channels, numHostSamples, in);                         \
+            runWorkingRateSamples<false, 1, sse41> (channels, numHostSamples, in);                  \
     }
 
 __attribute__ ((flatten)) void OrvaneEngine::runWorkingRateLoopPortable (
     float* const* channels, int numSliceChannels, int numHostSamples, const WorkingRateInputs& in) noexcept
 {
-    OV_WORKING_RATE_LOOP_BODY
+    OV_WORKING_RATE_LOOP_BODY (false)
 }
 
 OV_CLONE_SSE41 void OrvaneEngine::runWorkingRateLoopSse41 (
     float* const* channels, int numSliceChannels, int numHostSamples, const WorkingRateInputs& in) noexcept
 {
-    OV_WORKING_RATE_LOOP_BODY
+    OV_WORKING_RATE_LOOP_BODY (OV_CPU_CLONES != 0)
 }
 
 #undef OV_WORKING_RATE_LOOP_BODY
 
-template <bool controlsSteady, int numChannels>
+template <bool controlsSteady, int numChannels, bool sse41>
 forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, int numHostSamples,
                                                        const WorkingRateInputs& in) noexcept
 {
@@ -129,6 +130,12 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
     if constexpr (controlsSteady)
         deriveFromControls();
 
+    // Two channels run in the lanes of one register, their memory held there for the slice.
+    StereoChainState stereo;
+
+    if constexpr (numChannels > 1)
+        stereo.load (channelStates.data());
+
     for (int i = 0; i < numWorkingSamples; ++i)
     {
         glided = (in.pitchTarget - glided) * in.glideCoef + glided;
@@ -171,25 +178,32 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
         v.carrierAmp = std::min (envelope * 1.2f, 1.0f);
         v.pmAmount = index * 12.566371f;
 
+        float modFoldOut;
+
         if constexpr (numChannels > 1)
         {
             float frame[2] = { left[i], right[i] };
-            runChannelBodies<2> (channelStates.data(), frame, v);
+            runStereoBodies<sse41> (stereo, frame, v);
             left[i] = frame[0];
             right[i] = frame[1];
+            modFoldOut = stereo.modFoldOut[0];
         }
         else
         {
             runChannelBodies<1> (channelStates.data(), left + i, v);
+            modFoldOut = channelStates[0].modFoldOut;
         }
 
         if ((i & (in.oversampling.factor - 1)) == 0)
         {
             const auto slot = scopeCount % (std::uint32_t) PublishedValues::kScopeSize;
-            scope.scope[slot].store (channelStates[0].modFoldOut, std::memory_order_relaxed);
+            scope.scope[slot].store (modFoldOut, std::memory_order_relaxed);
             scope.scopeWriteCount.store (++scopeCount, std::memory_order_release);
         }
     }
+
+    if constexpr (numChannels > 1)
+        stereo.store (channelStates.data());
 
     glidedPitchHz = glided;
     modPhase = modPh;
