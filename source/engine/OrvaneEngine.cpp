@@ -91,6 +91,9 @@ void OrvaneEngine::prepare (double sampleRate, int maxBlock, int numChannelsToPr
     envBuffer.insertMultiple (0, 0.0f, maxSliceLength);
     monoBuffer.clearQuick();
     monoBuffer.insertMultiple (0, 0.0f, maxSliceLength);
+    const auto maxWorkingSamples = (size_t) maxSliceLength * 4;
+    oscillatorBuffer.calloc (4 * maxWorkingSamples);
+    carrierPhaseBuffer.calloc (maxWorkingSamples);
     dryBuffer.setSize (numChannels, maxSliceLength);
     bypassBuffer.setSize (numChannels, maxSliceLength);
 

@@ -361,18 +361,24 @@ forcedinline Floats mainFold (StereoChainState& s, Floats u, float shape) noexce
 }
 } // namespace StereoLanes
 
-/** runChannelBodies<2>() on the lanes: the same bits for both channels' outputs and memory. */
+/** Both channels' oscillator values for the sample, each at its own phase. */
+forcedinline StereoLanes::Floats stereoOscillator (const ChainSampleValues& v) noexcept
+{
+    using namespace StereoLanes;
+
+    Floats ph = pair (0.0f, 1.0f) * v.stereo + v.modPh;
+    ph = pick (ph >= 1.0f, ph - 1.0f, ph);
+    return oscillatorWave (v.wave, ph, v.dtMod);
+}
+
+/** runChannelBodies<2>() on the lanes, with the oscillator values given: the same bits for
+    both channels' outputs and memory. */
 template <bool sse41>
-forcedinline void runStereoBodies (StereoChainState& s, float* x, const ChainSampleValues& v) noexcept
+forcedinline void runStereoBodies (StereoChainState& s, float* x, StereoLanes::Floats osc, const ChainSampleValues& v) noexcept
 {
     using namespace StereoLanes;
 
     const Floats in = pair (x[0], x[1]);
-
-    Floats ph = pair (0.0f, 1.0f) * v.stereo + v.modPh;
-    ph = pick (ph >= 1.0f, ph - 1.0f, ph);
-
-    const Floats osc = oscillatorWave (v.wave, ph, v.dtMod);
     const Floats sources = (in * v.srcInput) + (osc * v.srcOsc);
 
     // At gain 0 the feedback term is a signed zero, which leaves a non-zero sum as it is: then
@@ -409,4 +415,11 @@ forcedinline void runStereoBodies (StereoChainState& s, float* x, const ChainSam
 
     x[0] = s.toneLp[0];
     x[1] = s.toneLp[1];
+}
+
+/** runChannelBodies<2>() on the lanes: the same bits for both channels' outputs and memory. */
+template <bool sse41>
+forcedinline void runStereoBodies (StereoChainState& s, float* x, const ChainSampleValues& v) noexcept
+{
+    runStereoBodies<sse41> (s, x, stereoOscillator (v), v);
 }

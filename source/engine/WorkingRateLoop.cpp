@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using P = ParamId;
 
@@ -136,8 +137,78 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
     if constexpr (numChannels > 1)
         stereo.load (channelStates.data());
 
+    // At rest, the stereo loop is split in two: first the glide, the phases and the oscillator
+    // for the whole slice, then the chain. Each sample's chain is then shorter, so that more of
+    // consecutive samples' work overlaps in the processor.
+    constexpr bool oscillatorFirst = controlsSteady && numChannels > 1;
+    float* const oscillatorValues = oscillatorBuffer.getData();
+    float* const carrierPhases = carrierPhaseBuffer.getData();
+
+    if constexpr (oscillatorFirst)
+    {
+        for (int i = 0; i < numWorkingSamples; ++i)
+        {
+            glided = (in.pitchTarget - glided) * in.glideCoef + glided;
+
+            const float modHz = in.syncOn ? in.syncHz : ratioFine * glided;
+            const float dtMod = modHz * in.invRate;
+            const float dtCar = glided * in.invRate;
+
+            modPh += (double) dtMod;
+            carPh += (double) dtCar;
+            if (modPh >= 1.0)
+                modPh -= 1.0;
+            if (carPh >= 1.0)
+                carPh -= 1.0;
+
+            // An increment of a cycle or more per sample needs the whole cycles off too.
+            if (modPh >= 1.0)
+                modPh -= std::floor (modPh);
+            if (carPh >= 1.0)
+                carPh -= std::floor (carPh);
+
+            v.modPh = (float) modPh;
+            v.dtMod = dtMod;
+            const auto osc = stereoOscillator (v);
+            std::memcpy (oscillatorValues + 4 * i, &osc, sizeof (osc));
+            carrierPhases[i] = (float) carPh;
+        }
+    }
+
     for (int i = 0; i < numWorkingSamples; ++i)
     {
+        if constexpr (oscillatorFirst)
+        {
+            const float envelope = env[std::min (i >> in.oversampling.shift, numHostSamples - 1)];
+
+            const float foldAmount = c[P::envToFold] * envelope + c[P::folds];
+            v.foldDrive = foldAmount < 0.0f ? 1.0f : std::min (1.0f, foldAmount) * 15.0f + 1.0f;
+
+            const float indexAmount = c[P::envToIndex] * envelope + c[P::pmIndex];
+            const float index = indexAmount < 0.0f ? 0.0f : std::min (1.0f, indexAmount);
+
+            v.carPh = carrierPhases[i];
+            v.depth = index * 0.98f;
+            v.carrierAmp = std::min (envelope * 1.2f, 1.0f);
+            v.pmAmount = index * 12.566371f;
+
+            StereoLanes::Floats osc;
+            std::memcpy (&osc, oscillatorValues + 4 * i, sizeof (osc));
+            float frame[2] = { left[i], right[i] };
+            runStereoBodies<sse41> (stereo, frame, osc, v);
+            left[i] = frame[0];
+            right[i] = frame[1];
+
+            if ((i & (in.oversampling.factor - 1)) == 0)
+            {
+                const auto slot = scopeCount % (std::uint32_t) PublishedValues::kScopeSize;
+                scope.scope[slot].store (stereo.modFoldOut[0], std::memory_order_relaxed);
+                scope.scopeWriteCount.store (++scopeCount, std::memory_order_release);
+            }
+
+            continue;
+        }
+
         glided = (in.pitchTarget - glided) * in.glideCoef + glided;
 
         if constexpr (! controlsSteady)
