@@ -45,20 +45,15 @@ inline float feedbackTerm (ChannelState& s, float fbGain) noexcept
     return s.fbOut * fbGain;
 }
 
-/** The chains of numChannels channels (1 or 2) for one working-rate sample, each channel's
-    input x[c] replaced by its wet output: modulator, phase-modulation delay, carrier, main
-    fold, DC blocker, tone and the feedback path. The channels are independent; running each
-    step for all of them before the next lets their serial chains overlap in the processor. */
+/** Each channel's oscillator value for the sample: channel c at the modulator phase plus c
+    times the stereo offset. */
 template <int numChannels>
-forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainSampleValues& v) noexcept
+forcedinline void channelOscillators (const ChainSampleValues& v, float* osc) noexcept
 {
-    float y[(size_t) numChannels], dl[(size_t) numChannels];
-    float previousPh = 0.0f, previousOsc = 0.0f;
+    float previousPh = 0.0f;
 
     for (int c = 0; c < numChannels; ++c)
     {
-        ChannelState& s = states[c];
-
         float ph = (float) c * v.stereo + v.modPh;
         if (ph >= 1.0f)
             ph = ph - 1.0f;
@@ -66,10 +61,25 @@ forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainS
         // With no stereo offset both channels read the oscillator at the same phase: the same
         // bits in, the same bits out, so the second channel takes the first one's value.
         const bool samePhase = c > 0 && ovBitsOf (ph) == ovBitsOf (previousPh);
-        const float osc = samePhase ? previousOsc : oscillatorWave (v.wave, ph, v.dtMod);
+        osc[c] = samePhase ? osc[c - 1] : oscillatorWave (v.wave, ph, v.dtMod);
         previousPh = ph;
-        previousOsc = osc;
-        const float sources = (x[c] * v.srcInput) + (osc * v.srcOsc);
+    }
+}
+
+/** The chains of numChannels channels (1 or 2) for one working-rate sample, with the channels'
+    oscillator values given (see channelOscillators()), each channel's input x[c] replaced by
+    its wet output: modulator, phase-modulation delay, carrier, main fold, DC blocker, tone and
+    the feedback path. The channels are independent; running each step for all of them before
+    the next lets their serial chains overlap in the processor. */
+template <int numChannels>
+forcedinline void runChannelBodies (ChannelState* states, float* x, const float* osc, const ChainSampleValues& v) noexcept
+{
+    float y[(size_t) numChannels], dl[(size_t) numChannels];
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        ChannelState& s = states[c];
+        const float sources = (x[c] * v.srcInput) + (osc[c] * v.srcOsc);
 
         // At gain 0 the feedback term is a signed zero, which leaves a non-zero sum as it is:
         // then the sample need not wait for the previous one's feedback path to finish.
@@ -122,4 +132,13 @@ forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainS
         s.fbLimiterIn = dcBlockerStep (s.fbDc, s.fbToneLp);
         x[c] = s.toneLp;
     }
+}
+
+/** runChannelBodies() with the oscillator values worked out for the sample. */
+template <int numChannels>
+forcedinline void runChannelBodies (ChannelState* states, float* x, const ChainSampleValues& v) noexcept
+{
+    float osc[(size_t) numChannels];
+    channelOscillators<numChannels> (v, osc);
+    runChannelBodies<numChannels> (states, x, osc, v);
 }

@@ -83,7 +83,7 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
     WorkingControls c = controlsSteady ? workingSmoothers.targets() : WorkingControls {};
     float ratioFine = 0.0f;
 
-    const auto deriveFromControls = [&]
+    const auto deriveOscillatorControls = [&]
     {
         if (c[P::oscFine] != lastFineCents)
         {
@@ -92,12 +92,15 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
         }
 
         ratioFine = in.ratio * fineRatio;
+        v.stereo = c[P::stereo];
+    };
 
+    const auto deriveChainControls = [&]
+    {
         v.srcOsc = c[P::srcOsc];
         v.srcInput = c[P::srcInput];
         v.fbGain = c[P::fbAmount];
         v.carrier = c[P::carrier];
-        v.stereo = c[P::stereo];
         v.shape = c[P::shape];
         v.symmetry = c[P::symmetry];
 
@@ -129,92 +132,27 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
     };
 
     if constexpr (controlsSteady)
-        deriveFromControls();
-
-    // Two channels run in the lanes of one register, their memory held there for the slice.
-    StereoChainState stereo;
-
-    if constexpr (numChannels > 1)
-        stereo.load (channelStates.data());
-
-    // At rest, the stereo loop is split in two: first the glide, the phases and the oscillator
-    // for the whole slice, then the chain. Each sample's chain is then shorter, so that more of
-    // consecutive samples' work overlaps in the processor.
-    constexpr bool oscillatorFirst = controlsSteady && numChannels > 1;
-    float* const oscillatorValues = oscillatorBuffer.getData();
-    float* const carrierPhases = carrierPhaseBuffer.getData();
-
-    if constexpr (oscillatorFirst)
     {
-        for (int i = 0; i < numWorkingSamples; ++i)
-        {
-            glided = (in.pitchTarget - glided) * in.glideCoef + glided;
-
-            const float modHz = in.syncOn ? in.syncHz : ratioFine * glided;
-            const float dtMod = modHz * in.invRate;
-            const float dtCar = glided * in.invRate;
-
-            modPh += (double) dtMod;
-            carPh += (double) dtCar;
-            if (modPh >= 1.0)
-                modPh -= 1.0;
-            if (carPh >= 1.0)
-                carPh -= 1.0;
-
-            // An increment of a cycle or more per sample needs the whole cycles off too.
-            if (modPh >= 1.0)
-                modPh -= std::floor (modPh);
-            if (carPh >= 1.0)
-                carPh -= std::floor (carPh);
-
-            v.modPh = (float) modPh;
-            v.dtMod = dtMod;
-            const auto osc = stereoOscillator (v);
-            std::memcpy (oscillatorValues + 4 * i, &osc, sizeof (osc));
-            carrierPhases[i] = (float) carPh;
-        }
+        deriveOscillatorControls();
+        deriveChainControls();
     }
+
+    // The loop runs in two passes over the slice: first the glide, the phases and the
+    // oscillator, which do not depend on the chain, then the chain. Each sample's chain is then
+    // shorter, so that more of consecutive samples' work overlaps in the processor. The smoothers
+    // of the two passes' controls are advanced in their own pass, each still once per sample.
+    float* const oscillatorValues = oscillatorBuffer.getData(); // four floats a sample
+    float* const carrierPhases = carrierPhaseBuffer.getData();
 
     for (int i = 0; i < numWorkingSamples; ++i)
     {
-        if constexpr (oscillatorFirst)
-        {
-            const float envelope = env[std::min (i >> in.oversampling.shift, numHostSamples - 1)];
-
-            const float foldAmount = c[P::envToFold] * envelope + c[P::folds];
-            v.foldDrive = foldAmount < 0.0f ? 1.0f : std::min (1.0f, foldAmount) * 15.0f + 1.0f;
-
-            const float indexAmount = c[P::envToIndex] * envelope + c[P::pmIndex];
-            const float index = indexAmount < 0.0f ? 0.0f : std::min (1.0f, indexAmount);
-
-            v.carPh = carrierPhases[i];
-            v.depth = index * 0.98f;
-            v.carrierAmp = std::min (envelope * 1.2f, 1.0f);
-            v.pmAmount = index * 12.566371f;
-
-            StereoLanes::Floats osc;
-            std::memcpy (&osc, oscillatorValues + 4 * i, sizeof (osc));
-            float frame[2] = { left[i], right[i] };
-            runStereoBodies<sse41> (stereo, frame, osc, v);
-            left[i] = frame[0];
-            right[i] = frame[1];
-
-            if ((i & (in.oversampling.factor - 1)) == 0)
-            {
-                const auto slot = scopeCount % (std::uint32_t) PublishedValues::kScopeSize;
-                scope.scope[slot].store (stereo.modFoldOut[0], std::memory_order_relaxed);
-                scope.scopeWriteCount.store (++scopeCount, std::memory_order_release);
-            }
-
-            continue;
-        }
-
         glided = (in.pitchTarget - glided) * in.glideCoef + glided;
 
         if constexpr (! controlsSteady)
         {
-            c = workingSmoothers.next();
-            deriveFromControls();
+            c.values[(size_t) WorkingRateSlots::of (P::oscFine)] = workingSmoothers.next (P::oscFine);
+            c.values[(size_t) WorkingRateSlots::of (P::stereo)] = workingSmoothers.next (P::stereo);
+            deriveOscillatorControls();
         }
 
         const float modHz = in.syncOn ? in.syncHz : ratioFine * glided;
@@ -234,6 +172,35 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
         if (carPh >= 1.0)
             carPh -= std::floor (carPh);
 
+        v.modPh = (float) modPh;
+        v.dtMod = dtMod;
+        carrierPhases[i] = (float) carPh;
+
+        if constexpr (numChannels > 1)
+        {
+            const auto osc = stereoOscillator (v);
+            std::memcpy (oscillatorValues + 4 * i, &osc, sizeof (osc));
+        }
+        else
+        {
+            channelOscillators<1> (v, oscillatorValues + 4 * i);
+        }
+    }
+
+    // Two channels run in the lanes of one register, their memory held there for the slice.
+    StereoChainState stereo;
+
+    if constexpr (numChannels > 1)
+        stereo.load (channelStates.data());
+
+    for (int i = 0; i < numWorkingSamples; ++i)
+    {
+        if constexpr (! controlsSteady)
+        {
+            workingSmoothers.nextButOscillator (c);
+            deriveChainControls();
+        }
+
         const float envelope = env[std::min (i >> in.oversampling.shift, numHostSamples - 1)];
 
         const float foldAmount = c[P::envToFold] * envelope + c[P::folds];
@@ -242,9 +209,7 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
         const float indexAmount = c[P::envToIndex] * envelope + c[P::pmIndex];
         const float index = indexAmount < 0.0f ? 0.0f : std::min (1.0f, indexAmount);
 
-        v.modPh = (float) modPh;
-        v.dtMod = dtMod;
-        v.carPh = (float) carPh;
+        v.carPh = carrierPhases[i];
         v.depth = index * 0.98f;
         v.carrierAmp = std::min (envelope * 1.2f, 1.0f);
         v.pmAmount = index * 12.566371f;
@@ -253,15 +218,17 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
 
         if constexpr (numChannels > 1)
         {
+            StereoLanes::Floats osc;
+            std::memcpy (&osc, oscillatorValues + 4 * i, sizeof (osc));
             float frame[2] = { left[i], right[i] };
-            runStereoBodies<sse41> (stereo, frame, v);
+            runStereoBodies<sse41> (stereo, frame, osc, v);
             left[i] = frame[0];
             right[i] = frame[1];
             modFoldOut = stereo.modFoldOut[0];
         }
         else
         {
-            runChannelBodies<1> (channelStates.data(), left + i, v);
+            runChannelBodies<1> (channelStates.data(), left + i, oscillatorValues + 4 * i, v);
             modFoldOut = channelStates[0].modFoldOut;
         }
 

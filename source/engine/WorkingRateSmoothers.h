@@ -137,6 +137,26 @@ public:
         return c;
     }
 
+    /** Advances one smoother by one step. */
+    float next (ParamId id) noexcept { return visit (*this, id, [] (auto& s) { return s.getNextValue(); }); }
+
+    /** Advances every smoother but those of the oscillator's controls (fine tune and the stereo
+        offset, which the loop advances on their own) by one step. The skipped entries of c are
+        left as they were. */
+    void nextButOscillator (WorkingControls& c) noexcept
+    {
+        constexpr auto fine = (std::size_t) WorkingRateSlots::of (ParamId::oscFine);
+        constexpr auto stereo = (std::size_t) WorkingRateSlots::of (ParamId::stereo);
+        static_assert (fine < (std::size_t) WorkingRateSlots::kLinear && stereo < (std::size_t) WorkingRateSlots::kLinear);
+
+        for (std::size_t i = 0; i < linear.size(); ++i)
+            if (i != fine && i != stereo)
+                c.values[i] = linear[i].getNextValue();
+
+        for (std::size_t i = 0; i < multiplicative.size(); ++i)
+            c.values[linear.size() + i] = multiplicative[i].getNextValue();
+    }
+
     WorkingControls targets() const noexcept
     {
         WorkingControls c;
