@@ -89,8 +89,6 @@ void OrvaneEngine::prepare (double sampleRate, int maxBlock, int numChannelsToPr
 
     envBuffer.clearQuick();
     envBuffer.insertMultiple (0, 0.0f, maxSliceLength);
-    monoBuffer.clearQuick();
-    monoBuffer.insertMultiple (0, 0.0f, maxSliceLength);
     const auto maxWorkingSamples = (size_t) maxSliceLength * 4;
     oscillatorBuffer.calloc (4 * maxWorkingSamples);
     carrierPhaseBuffer.calloc (maxWorkingSamples);
@@ -316,15 +314,16 @@ float OrvaneEngine::trimTrackAndFollow (float* const* x, int numSamples, bool tr
 {
     float* const* dry = dryBuffer.getArrayOfWritePointers();
     float* env = envBuffer.getRawDataPointer();
-    float* mono = monoBuffer.getRawDataPointer();
     float slicePeak = 0.0f;
     const double driftInc = 1.0 / hostRate;
     const float restingGain = inGainSmoother.getTargetValue();
 
-    // Local copies, which the sample writes cannot alias. The drift's step runs here rather than
-    // in a loop of its own, so that its recursions overlap with the envelope follower's.
+    // Local copies, which the sample writes cannot alias. The drift and the pitch tracker's
+    // input step here rather than in loops of their own, so that their recursions overlap with
+    // the envelope follower's.
     auto follower = envelopeFollower;
     auto drift = driftGenerator;
+    auto pitchInput = pitchTracker.feed();
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -341,7 +340,9 @@ float OrvaneEngine::trimTrackAndFollow (float* const* x, int numSamples, bool tr
             peak = std::max (peak, std::abs (v));
         }
 
-        mono[i] = sum / (float) numSliceChannels;
+        if (tracking)
+            pitchInput.push (sum / (float) numSliceChannels);
+
         slicePeak = std::max (peak, slicePeak);
         env[i] = follower.step (peak);
         drift.step (driftInc);
@@ -349,9 +350,7 @@ float OrvaneEngine::trimTrackAndFollow (float* const* x, int numSamples, bool tr
 
     envelopeFollower = follower;
     driftGenerator = drift;
-
-    if (tracking)
-        pitchTracker.pushBlock (mono, numSamples);
+    pitchInput.finish();
 
     return slicePeak;
 }

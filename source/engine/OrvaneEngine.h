@@ -146,7 +146,6 @@ private:
     juce::AudioBuffer<float> bypassBuffer;
     int maxSliceLength = 512;
     juce::Array<float> envBuffer;
-    juce::Array<float> monoBuffer;   // the pitch tracker's input for a slice
     juce::HeapBlock<float> oscillatorBuffer;    // a slice's oscillator values, four floats a sample
     juce::HeapBlock<float> carrierPhaseBuffer;  // a slice's carrier phases
     double hostRate = 44100.0;

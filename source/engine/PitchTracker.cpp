@@ -96,24 +96,12 @@ void PitchTracker::prepare (double sampleRate)
 
 void PitchTracker::pushBlock (const float* samples, int numSamples) noexcept
 {
-    // The pre-filter and the decimation count in locals: the ring writes cannot alias them.
-    float lp = lpState;
-    int count = decimCounter;
-    const float coef = lpCoef;
+    auto input = feed();
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        lp = (samples[i] - lp) * coef + lp;
+        input.push (samples[i]);
 
-        if (++count < decimation)
-            continue;
-
-        count = 0;
-        pushDecimated (lp);
-    }
-
-    lpState = lp;
-    decimCounter = count;
+    input.finish();
 }
 
 void PitchTracker::pushDecimated (float sample) noexcept

@@ -17,6 +17,37 @@ public:
     /** Feeds numSamples host-rate mono samples, exactly as that many push() calls do. */
     void pushBlock (const float* samples, int numSamples) noexcept;
 
+    /** Feeds samples one at a time, exactly as push() does, with the pre-filter in locals that
+        the caller's own writes cannot alias; finish() stores them back. For a loop that does
+        other work per sample. */
+    struct Feed
+    {
+        PitchTracker& tracker;
+        float lp;
+        int count;
+        const float coef;
+        const int decimation;
+
+        void push (float sample) noexcept
+        {
+            lp = (sample - lp) * coef + lp;
+
+            if (++count < decimation)
+                return;
+
+            count = 0;
+            tracker.pushDecimated (lp);
+        }
+
+        void finish() noexcept
+        {
+            tracker.lpState = lp;
+            tracker.decimCounter = count;
+        }
+    };
+
+    Feed feed() noexcept { return { *this, lpState, decimCounter, lpCoef, decimation }; }
+
     /** The clone of the difference sums that runs (every level gives the same bits). */
     CpuLevel cpuLevel = ovDetectCpuLevel();
 
