@@ -2,9 +2,10 @@
 
 // The engine's hot loops are compiled more than once: for the portable baseline (any x86-64,
 // or whatever the target architecture is) and, on x86, for processors with SSE4.1 (floor in one
-// rounding instruction) and with AVX2 (wider lanes, three-operand encoding). The processor's
-// level is read once at run time. Every clone does the same IEEE operations in the same order:
-// no FMA is enabled and contraction is off, so every level gives the same bits.
+// rounding instruction: the working-rate loop) and with AVX2 (eight-lane registers: the
+// oversampler's filters and the pitch analysis). The processor's level is read at run time.
+// Every clone does the same IEEE operations in the same order: no FMA is enabled and
+// contraction is off, so every level gives the same bits.
 
 enum class CpuLevel
 {

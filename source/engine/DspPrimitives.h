@@ -182,6 +182,31 @@ inline std::uint32_t ovBitsOf (float value) noexcept
     return bits;
 }
 
+/** The result of a pure function for the last argument it was asked for: worked out again only
+    when the argument's bits change, so a per-slice coefficient costs nothing while its control
+    rests. */
+struct LastResult
+{
+    template <typename Function>
+    float get (float argument, Function&& f) noexcept
+    {
+        if (! valid || ovBitsOf (argument) != argumentBits)
+        {
+            result = f (argument);
+            argumentBits = ovBitsOf (argument);
+            valid = true;
+        }
+
+        return result;
+    }
+
+    void clear() noexcept { valid = false; }
+
+    std::uint32_t argumentBits = 0;
+    float result = 0.0f;
+    bool valid = false;
+};
+
 //==============================================================================
 /** PolyBLEP correction at phase t (cycles) for an increment of dt cycles per sample. With
     dt = 0 neither branch can be taken, so there is no division by zero. */

@@ -114,6 +114,7 @@ void OrvaneEngine::prepare (double sampleRate, int maxBlock, int numChannelsToPr
     wetReleaseCoef = 1.0f - std::exp (-1.0f / (0.2f * rate));
 
     appliedOversampleIndex = -1;
+    envelopeTimesSet = false;
     glidedPitchHz = 110.0f;
     modPhase = 0.0;
     carrierPhase = 0.0;
@@ -154,6 +155,10 @@ void OrvaneEngine::reset() noexcept
 
     workingSmoothers.reset (workingRate);
     snapSmoothers = true;
+
+    // Coefficients that depend on the working rate.
+    glideCoefOfTime.clear();
+    workingCoefficients = {};
     dryDelay.reset();
 }
 
@@ -229,11 +234,20 @@ bool OrvaneEngine::passThroughIfBypassed (juce::AudioBuffer<float>& slice, bool 
 
 void OrvaneEngine::setHostRateTargets() noexcept
 {
-    inGainSmoother.setTargetValue (juce::Decibels::decibelsToGain (param (P::inTrim)));
-    outGainSmoother.setTargetValue (juce::Decibels::decibelsToGain (param (P::outTrim)));
+    const auto toGain = [] (float db) { return juce::Decibels::decibelsToGain (db); };
+    inGainSmoother.setTargetValue (inGainOfTrim.get (param (P::inTrim), toGain));
+    outGainSmoother.setTargetValue (outGainOfTrim.get (param (P::outTrim), toGain));
     mixSmoother.setTargetValue (param (P::dryWet));
 
-    envelopeFollower.setTimes (param (P::envAtk), param (P::envRel));
+    // The follower's coefficients are worked out again only when a time moves.
+    const float attack = param (P::envAtk), release = param (P::envRel);
+
+    if (! envelopeTimesSet || ovBitsOf (attack) != ovBitsOf (envelopeFollower.attackMs)
+        || ovBitsOf (release) != ovBitsOf (envelopeFollower.releaseMs))
+    {
+        envelopeFollower.setTimes (attack, release);
+        envelopeTimesSet = true;
+    }
 }
 
 // After trimTrackAndFollow(), which has advanced the drift over the slice.
@@ -280,10 +294,11 @@ OrvaneEngine::WorkingRateInputs OrvaneEngine::pitchAndModulatorRate() noexcept
     const float rawPitch = mode == 0 ? medianOfFive (pitchHistory) : (mode == 1 ? midiPitchHz : param (P::freeHz));
     in.pitchTarget = rawPitch < 20.0f ? 20.0f : std::min (4000.0f, rawPitch);
 
-    const float glideMs = param (P::glide);
-    in.glideCoef = glideMs > 0.01f
-                     ? 1.0f - std::exp ((float) (-1.0 / ((double) glideMs * 0.001 * workingRate)))
-                     : 1.0f;
+    in.glideCoef = glideCoefOfTime.get (param (P::glide), [this] (float glideMs)
+    {
+        return glideMs > 0.01f ? 1.0f - std::exp ((float) (-1.0 / ((double) glideMs * 0.001 * workingRate)))
+                               : 1.0f;
+    });
 
     in.ratio = kRatioValues[(size_t) choice (P::oscRatio)];
     in.syncOn = param (P::oscSync) > 0.5f;

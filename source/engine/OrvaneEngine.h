@@ -68,7 +68,6 @@ public:
     /** Runs the hot loops' clones for at most this level (they give the same bits at every
         level); by default the best one the processor supports. For tests and benchmarks. */
     void limitCpuLevel (CpuLevel level) noexcept;
-    CpuLevel getCpuLevel() const noexcept { return cpuLevel; }
 
     /** Runs the whole chain on one slice of at most maxSliceLength() samples, in place. */
     void processChunk (juce::AudioBuffer<float>& slice, bool bypass) noexcept;
@@ -164,6 +163,20 @@ private:
     double modPhase = 0.0;
     double carrierPhase = 0.0;
     double hostBpm = 120.0;
+    LastResult inGainOfTrim, outGainOfTrim, glideCoefOfTime;
+    bool envelopeTimesSet = false;
+
+    /** The working-rate loop's coefficients with the controls they were worked out for, kept
+        from slice to slice while the working rate stays. */
+    struct WorkingCoefficients
+    {
+        float lastFineCents = 1.0e9f, fineRatio = 1.0f;
+        float lastTone = -1.0f, toneCoef = 1.0f;
+        float lastFbTone = -1.0f, fbToneCoef = 0.5f;
+        float lastPmTone = -1.0f, pmToneCoef = 1.0f;
+    };
+
+    WorkingCoefficients workingCoefficients;
     LinearSmoother inGainSmoother;
     LinearSmoother outGainSmoother;
     LinearSmoother mixSmoother;

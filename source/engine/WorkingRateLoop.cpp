@@ -58,12 +58,16 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
 {
     const int numWorkingSamples = numHostSamples * in.oversampling.factor;
 
-    // Per-slice caches: the first sample always recomputes the fine ratio and the coefficients.
-    float lastFineCents = 1.0e9f;
-    float fineRatio = 1.0f;
-    float lastTone = -1.0f, toneCoef = 1.0f;
-    float lastFbTone = -1.0f, fbToneCoef = 0.5f;
-    float lastPmTone = -1.0f, pmToneCoef = 1.0f;
+    // The coefficients in locals for the slice; each is worked out again when its control moves.
+    auto coefficients = workingCoefficients;
+    float& lastFineCents = coefficients.lastFineCents;
+    float& fineRatio = coefficients.fineRatio;
+    float& lastTone = coefficients.lastTone;
+    float& toneCoef = coefficients.toneCoef;
+    float& lastFbTone = coefficients.lastFbTone;
+    float& fbToneCoef = coefficients.fbToneCoef;
+    float& lastPmTone = coefficients.lastPmTone;
+    float& pmToneCoef = coefficients.pmToneCoef;
 
     const float* env = envBuffer.getRawDataPointer();
     ChainSampleValues v;
@@ -246,4 +250,5 @@ forcedinline void OrvaneEngine::runWorkingRateSamples (float* const* channels, i
     glidedPitchHz = glided;
     modPhase = modPh;
     carrierPhase = carPh;
+    workingCoefficients = coefficients;
 }

@@ -103,6 +103,8 @@ public:
             s.reset (workingRate, 0.02);
         for (auto& s : multiplicative)
             s.reset (workingRate, 0.02);
+
+        requestedValid.fill (false);
     }
 
     bool anySmoothing() const noexcept
@@ -118,11 +120,21 @@ public:
 
     void setTarget (ParamId id, float target) noexcept
     {
+        // The same finite target asked for again leaves the smoother as it is (the first request
+        // set it, or found it approximately there already), so the request is skipped.
+        const auto slot = (std::size_t) WorkingRateSlots::of (id);
+
+        if (requestedValid[slot] && ovBitsOf (requested[slot]) == ovBitsOf (target) && std::isfinite (target))
+            return;
+
+        requested[slot] = target;
+        requestedValid[slot] = true;
         visit (*this, id, [target] (auto& s) { s.setTargetValue (target); });
     }
 
     void jumpTo (ParamId id, float value) noexcept
     {
+        requestedValid[(std::size_t) WorkingRateSlots::of (id)] = false;
         visit (*this, id, [value] (auto& s) { s.setCurrentAndTargetValue (value); });
     }
 
@@ -174,4 +186,8 @@ public:
 private:
     std::array<LinearSmoother, WorkingRateSlots::kLinear> linear {};
     std::array<MultiplicativeSmoother, WorkingRateSlots::kMultiplicative> multiplicative {};
+
+    // The target last asked for by setTarget(), per slot, while no jump or reset came after it.
+    std::array<float, WorkingRateSlots::kAll> requested {};
+    std::array<bool, WorkingRateSlots::kAll> requestedValid {};
 };
