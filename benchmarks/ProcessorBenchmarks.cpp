@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -21,6 +22,9 @@ constexpr int kChannels = 2;
 constexpr double kWarmUpSeconds = 0.5;
 
 using ParameterSettings = std::vector<std::pair<const char*, float>>;
+
+// The highest instruction-set level whose clones run (--cpu_level); the processor's own by default.
+CpuLevel cpuLevel = CpuLevel::avx2;
 
 // Every drive, the feedback, the carrier and the drift high, the envelope pushing index and
 // fold, every filter inside its range and the channels' modulators apart: the most work the
@@ -86,8 +90,6 @@ void reportCostPerFrame (benchmark::State& state, int blockSize)
     state.counters["ns_per_frame"] = benchmark::Counter ((double) state.iterations() * blockSize * 1.0e-9,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-
-CpuLevel cpuLevel = CpuLevel::avx2;
 
 void processBlock (benchmark::State& state, int oversampleIndex, bool busy, int blockSize, double rate = kSampleRate,
                    int numChannels = kChannels)
@@ -166,6 +168,7 @@ void halfBandRoundTrip (benchmark::State& state, int stages, int blockSize)
 {
     HalfBandOversampler oversampler (kChannels, stages);
     oversampler.initProcessing (blockSize);
+    oversampler.cpuLevel = std::min (cpuLevel, ovDetectCpuLevel());
 
     juce::AudioBuffer<float> buffer (kChannels, blockSize);
     TestSignal signal;
