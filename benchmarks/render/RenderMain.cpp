@@ -14,7 +14,10 @@
 // block after block) into one file per scenario, so that two builds can be compared with cmp.
 // The drift and every input are seeded: the same build writes the same bytes in every run.
 //
-//     OrvaneRender <output folder> [seconds scale]
+//     OrvaneRender <output folder> [seconds scale] [portable|sse41|avx2]
+//
+// The last argument caps the instruction-set level of the engine's clones (the default is the
+// best the processor supports); every level must write the same bytes.
 
 namespace
 {
@@ -133,9 +136,10 @@ std::vector<Scenario> scenarios()
     return list;
 }
 
-void render (const Scenario& s, const std::string& folder, double scale)
+void render (const Scenario& s, const std::string& folder, double scale, CpuLevel level)
 {
     OrvaneAudioProcessor processor;
+    processor.limitCpuLevel (level);
     processor.setDriftSeed (4242);
 
     if (s.channels == 1)
@@ -212,17 +216,19 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf (stderr, "usage: OrvaneRender <output folder> [seconds scale]\n");
+        std::fprintf (stderr, "usage: OrvaneRender <output folder> [seconds scale] [portable|sse41|avx2]\n");
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const std::string folder = argv[1];
     const double scale = argc > 2 ? std::atof (argv[2]) : 1.0;
+    const std::string levelName = argc > 3 ? argv[3] : "avx2";
+    const auto level = levelName == "portable" ? CpuLevel::portable : (levelName == "sse41" ? CpuLevel::sse41 : CpuLevel::avx2);
 
     for (const auto& s : scenarios())
     {
-        render (s, folder, scale);
+        render (s, folder, scale, level);
         std::printf ("%s\n", s.name.c_str());
     }
 
