@@ -367,21 +367,6 @@ TEST (PoisonedInput, FullyBypassedSlicePassesItUntouchedAndMetersItAsFullScale)
 //==============================================================================
 namespace
 {
-class TempoPlayHead : public juce::AudioPlayHead
-{
-public:
-    explicit TempoPlayHead (double bpmToReport) : bpm (bpmToReport) {}
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        return info;
-    }
-
-    double bpm;
-};
-
 double modPhaseAfterSyncedBlocks (std::optional<double> bpm)
 {
     OrvaneAudioProcessor processor;
@@ -389,7 +374,7 @@ double modPhaseAfterSyncedBlocks (std::optional<double> bpm)
     setParameter (processor, "oscDiv", 6.0f);
     processor.prepareToPlay (48000.0, 512);
 
-    TempoPlayHead head (bpm.value_or (0.0));
+    ovtest::FixedTempoPlayHead head (bpm.value_or (0.0));
     processor.setPlayHead (bpm.has_value() ? &head : nullptr);
 
     juce::AudioBuffer<float> buffer (2, 512);
