@@ -30,6 +30,37 @@ forcedinline void storeFrom (float* p, const Lanes& v) noexcept
 }
 
 /** Moves the last count of the first total samples to the front: the history for the next call. */
+/** A half-band filter's symmetric pairs for two vectors of consecutive outputs: lane j of sum0
+    (sum1 from `lanes` on) is the sum over m, in tap order, of (older[j + m] + newer[j - m]) x taps[m]. */
+template <typename Lanes>
+forcedinline void addPairs (Lanes& sum0, Lanes& sum1, const float* older, const float* newer,
+                            const float* taps, int numTaps) noexcept
+{
+    constexpr int lanes = lanesOf<Lanes>();
+
+    for (int m = 0; m < numTaps; ++m)
+    {
+        Lanes older0, newer0, older1, newer1;
+        loadInto (older0, older + m);
+        loadInto (newer0, newer - m);
+        loadInto (older1, older + lanes + m);
+        loadInto (newer1, newer + lanes - m);
+        sum0 += (older0 + newer0) * taps[m];
+        sum1 += (older1 + newer1) * taps[m];
+    }
+}
+
+/** The same for one output. */
+forcedinline float pairSum (const float* older, const float* newer, const float* taps, int numTaps) noexcept
+{
+    float sum = 0.0f;
+
+    for (int m = 0; m < numTaps; ++m)
+        sum += (older[m] + newer[-m]) * taps[m];
+
+    return sum;
+}
+
 inline void keepLast (float* samples, int total, int count) noexcept
 {
     std::memmove (samples, samples + (total - count), (size_t) count * sizeof (float));
@@ -205,17 +236,7 @@ forcedinline void HalfBandOversampler::upsampleKernel (Stage& stage, const float
     for (; i + block <= numSamples; i += block)
     {
         Lanes sum0 = {}, sum1 = {};
-
-        for (int m = 0; m < numTaps; ++m)
-        {
-            Lanes older0, newer0, older1, newer1;
-            loadInto (older0, history + i + m);
-            loadInto (newer0, newest + i - m);
-            loadInto (older1, history + i + lanes + m);
-            loadInto (newer1, newest + i + lanes - m);
-            sum0 += (older0 + newer0) * taps[m];
-            sum1 += (older1 + newer1) * taps[m];
-        }
+        addPairs (sum0, sum1, history + i, newest + i, taps, numTaps);
 
         Lanes centre0, centre1;
         loadInto (centre0, centre + i);
@@ -238,12 +259,7 @@ forcedinline void HalfBandOversampler::upsampleKernel (Stage& stage, const float
 
     for (; i < numSamples; ++i)
     {
-        float sum = 0.0f;
-
-        for (int m = 0; m < numTaps; ++m)
-            sum += (history[i + m] + newest[i - m]) * taps[m];
-
-        output[2 * i] = sum;
+        output[2 * i] = pairSum (history + i, newest + i, taps, numTaps);
         output[2 * i + 1] = centre[i] * centreTap;
     }
 
@@ -276,17 +292,7 @@ forcedinline void HalfBandOversampler::downsampleKernel (Stage& stage, const flo
     for (; i + block <= numSamples; i += block)
     {
         Lanes sum0 = {}, sum1 = {};
-
-        for (int m = 0; m < numTaps; ++m)
-        {
-            Lanes older0, newer0, older1, newer1;
-            loadInto (older0, even + i + m);
-            loadInto (newer0, newest + i - m);
-            loadInto (older1, even + i + lanes + m);
-            loadInto (newer1, newest + i + lanes - m);
-            sum0 += (older0 + newer0) * taps[m];
-            sum1 += (older1 + newer1) * taps[m];
-        }
+        addPairs (sum0, sum1, even + i, newest + i, taps, numTaps);
 
         Lanes odd0, odd1;
         loadInto (odd0, odd + i);
@@ -299,13 +305,7 @@ forcedinline void HalfBandOversampler::downsampleKernel (Stage& stage, const flo
 
     for (; i < numSamples; ++i)
     {
-        float sum = 0.0f;
-
-        for (int m = 0; m < numTaps; ++m)
-            sum += (even[i + m] + newest[i - m]) * taps[m];
-
-        sum += odd[i] * centreTap;
-        output[i] = sum;
+        output[i] = pairSum (even + i, newest + i, taps, numTaps) + odd[i] * centreTap;
     }
 
     keepLast (even, half + numSamples, half);
