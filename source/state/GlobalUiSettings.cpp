@@ -123,7 +123,7 @@ void GlobalUiSettings::checkPropertiesOf (juce::ValueTree& stateRoot) const
 
 std::optional<juce::var> GlobalUiSettings::checkedValue (const Key& key, const juce::var& stored)
 {
-    const double value = stored.isString() ? stored.toString().getDoubleValue() : (double) stored;
+    const double value = stored; // text reads as String::getDoubleValue reads it
 
     if (! std::isfinite (value))
         return std::nullopt;
