@@ -36,10 +36,7 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& pr
     setResizable (true, false);
     setConstrainer (&constrainer);
 
-    // After a restore from XML the property holds text; text that is no number reads as 0,
-    // and so does a NaN, which would otherwise pass the limits.
-    const auto stored = (float) (double) processorRef.apvts.state.getProperty ("uiScale", 1.0);
-    const auto scale = juce::jlimit (0.5f, 2.0f, std::isnan (stored) ? 0.0f : stored);
+    const auto scale = (float) GlobalUiSettings::scaleFrom (processorRef.apvts.state.getProperty (GlobalUiSettings::kScaleKey));
 
     // Sets sizes directly: only the host and the grip are held to the constrainer's limits.
     setSize (roundToPixels ((float) kContentWidth * scale), roundToPixels ((float) content.getHeight() * scale));
@@ -78,10 +75,10 @@ void OrvaneAudioProcessorEditor::applyScale()
     resizer.setBounds (getWidth() - 18, getHeight() - 18, 18, 18);
 
     // Not undoable; the single-precision scale widened, as it was applied.
-    processorRef.apvts.state.setProperty ("uiScale", (double) scale, nullptr);
+    processorRef.apvts.state.setProperty (GlobalUiSettings::kScaleKey, (double) scale, nullptr);
 
     if (auto* props = processorRef.uiSettings.props.get())
-        props->setValue ("uiScale", (double) scale);
+        props->setValue (GlobalUiSettings::kScaleKey, (double) scale);
 }
 
 void OrvaneAudioProcessorEditor::timerCallback()

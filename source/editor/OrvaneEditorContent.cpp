@@ -9,9 +9,6 @@
 #include <cmath>
 #include <utility>
 
-const char* const OrvaneEditorContent::sectionKeys[3] = { "displayCollapsed", "stagesCollapsed",
-                                                          "masterCollapsed" };
-
 OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit, juce::File presetsDir)
     : processor (processorToEdit),
       apvts (processorToEdit.apvts),
@@ -169,10 +166,7 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit,
 
     refreshPresetList();
 
-    // Integer flags (from the settings file) count as true when non-zero, as booleans do.
-    for (int section = 0; section < 3; ++section)
-        collapsedFlag (section) = (bool) apvts.state.getProperty (sectionKeys[section], false);
-
+    readCollapsedFlags();
     applySectionVisibility();
 
     // After every attachment has installed its parameter's texts; RATIO keeps its own.
@@ -238,6 +232,20 @@ bool& OrvaneEditorContent::collapsedFlag (int section)
     return section == 0 ? displayCollapsed : (section == 1 ? stagesCollapsed : masterCollapsed);
 }
 
+bool OrvaneEditorContent::readCollapsedFlags()
+{
+    auto changed = false;
+
+    for (int section = 0; section < 3; ++section)
+    {
+        const auto collapsed = GlobalUiSettings::collapsedFrom (apvts.state.getProperty (GlobalUiSettings::kCollapsedKeys[section]));
+        changed = changed || collapsed != collapsedFlag (section);
+        collapsedFlag (section) = collapsed;
+    }
+
+    return changed;
+}
+
 void OrvaneEditorContent::timerCallback()
 {
     const auto& published = processor.published();
@@ -273,20 +281,7 @@ void OrvaneEditorContent::timerCallback()
     }
 
     // A restored state may bring other section flags.
-    auto sectionsChanged = false;
-
-    for (int section = 0; section < 3; ++section)
-    {
-        const auto collapsed = (bool) apvts.state.getProperty (sectionKeys[section], false);
-
-        if (collapsed != collapsedFlag (section))
-        {
-            collapsedFlag (section) = collapsed;
-            sectionsChanged = true;
-        }
-    }
-
-    if (sectionsChanged)
+    if (readCollapsedFlags())
     {
         applySectionVisibility();
         setSize (getWidth(), contentHeight());

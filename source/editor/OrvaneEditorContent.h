@@ -68,9 +68,6 @@ public:
     /** Gives hoverHelp the text of each control; a knob's slider and caption share one. */
     void setupHelpText();
 
-    /** The keys of the three collapsed flags, on the state tree's root and in the settings file. */
-    static const char* const sectionKeys[3];
-
     /** Run at the end of every layout; the shell fits its scale to the new height there. */
     std::function<void()> onHeightChanged;
 
@@ -131,6 +128,9 @@ public:
 
 private:
     bool& collapsedFlag (int section);
+
+    /** Takes the three collapsed flags from the state tree's root; true when any of them changed. */
+    bool readCollapsedFlags();
 
     /** The parameter's choice index from its normalised value (not clamped); 0 without it. */
     int stepIndexOf (const juce::String& parameterID) const;

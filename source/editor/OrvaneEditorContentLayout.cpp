@@ -182,10 +182,11 @@ void OrvaneEditorContent::mouseDown (const juce::MouseEvent& event)
 
         // Not undoable: the section state travels with the host's project and, through the
         // settings file, to the next new instance.
-        apvts.state.setProperty (sectionKeys[section], collapsed, nullptr);
+        const auto* key = GlobalUiSettings::kCollapsedKeys[section];
+        apvts.state.setProperty (key, collapsed, nullptr);
 
         if (auto* props = processor.uiSettings.props.get())
-            props->setValue (sectionKeys[section], collapsed ? 1 : 0);
+            props->setValue (key, collapsed ? 1 : 0);
 
         applySectionVisibility();
         setSize (getWidth(), contentHeight());

@@ -30,10 +30,10 @@ bool isSafeToOpen (const juce::File& file)
 
 GlobalUiSettings::GlobalUiSettings()
 {
-    keys.add ({ "uiScale", 0 });
-    keys.add ({ "displayCollapsed", 1 });
-    keys.add ({ "stagesCollapsed", 1 });
-    keys.add ({ "masterCollapsed", 1 });
+    keys.add ({ kScaleKey, 0 });
+
+    for (const auto* key : kCollapsedKeys)
+        keys.add ({ key, 1 });
 
     const auto file = settingsFile();
 
@@ -100,8 +100,7 @@ void GlobalUiSettings::importInto (juce::ValueTree& stateRoot) const
         if (! stored.getAllKeys().contains (key.name, false))
             continue;
 
-        if (const auto value = checkedValue (key, props->getValue (key.name)))
-            stateRoot.setProperty (key.name, *value, nullptr);
+        stateRoot.setProperty (key.name, checkedValue (key, props->getValue (key.name)), nullptr);
     }
 }
 
@@ -114,23 +113,29 @@ void GlobalUiSettings::checkPropertiesOf (juce::ValueTree& stateRoot) const
 
         const auto value = checkedValue (key, stateRoot.getProperty (key.name));
 
-        if (! value.has_value())
-            stateRoot.removeProperty (key.name, nullptr);
-        else if (! value->equalsWithSameType (stateRoot.getProperty (key.name)))
-            stateRoot.setProperty (key.name, *value, nullptr);
+        if (! value.equalsWithSameType (stateRoot.getProperty (key.name)))
+            stateRoot.setProperty (key.name, value, nullptr);
     }
 }
 
-std::optional<juce::var> GlobalUiSettings::checkedValue (const Key& key, const juce::var& stored)
+juce::var GlobalUiSettings::checkedValue (const Key& key, const juce::var& stored)
 {
-    const double value = stored; // text reads as String::getDoubleValue reads it
-
-    if (! std::isfinite (value))
-        return std::nullopt;
-
     if (key.type == 0)
-        return juce::var (juce::jlimit (kMinScale, kMaxScale, value));
+        return scaleFrom (stored);
 
-    // As an int, the flag reads as the framework reads it (the fraction dropped), then in range.
-    return juce::var (value >= 1.0 ? 1 : 0);
+    return collapsedFrom (stored) ? 1 : 0;
+}
+
+double GlobalUiSettings::scaleFrom (const juce::var& stored)
+{
+    if (stored.isVoid())
+        return 1.0;
+
+    const double value = stored; // text reads as String::getDoubleValue reads it
+    return juce::jlimit (kMinScale, kMaxScale, std::isnan (value) ? 0.0 : value);
+}
+
+bool GlobalUiSettings::collapsedFrom (const juce::var& stored)
+{
+    return (bool) stored;
 }

@@ -451,6 +451,8 @@ TEST_F (ContentLayoutTest, OpensWithTheFlagsOnTheStateRoot)
     const Case cases[] = {
         { juce::var(), false }, { juce::var (1), true }, { juce::var (0), false }, { juce::var (true), true },
         { juce::var (false), false }, { juce::var ("1"), true }, { juce::var ("0"), false },
+        { juce::var ("true"), true }, { juce::var ("false"), false }, { juce::var ("-1"), true },
+        { juce::var ("2"), true }, { juce::var ("open"), false }, { juce::var (-1), true },
     };
 
     for (const auto& c : cases)

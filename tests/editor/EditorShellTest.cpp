@@ -83,6 +83,10 @@ TEST_F (EditorShellTest, OpensAtTheStoredScale)
         { juce::var ("nan"), "", 430, 339, 0.5 },
         { juce::var (std::numeric_limits<double>::quiet_NaN()), "", 430, 339, 0.5 },
         { juce::var ("inf"), "", 1720, 1356, 2.0 },
+        { juce::var ("-inf"), "", 430, 339, 0.5 },
+        { juce::var (std::numeric_limits<double>::infinity()), "", 1720, 1356, 2.0 },
+        { juce::var (-std::numeric_limits<double>::infinity()), "", 430, 339, 0.5 },
+        { juce::var (0.75), "", 645, 509, 0.75 },
         { juce::var (0.5), "DSM", 430, 71, 0.5 },   // 70.5 rounds up, below the constrainer's minimum
         { juce::var (1.5), "DSM", 1290, 212, 1.5 },
         { juce::var (1.0), "D", 860, 558, 1.0 },

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <sys/stat.h>
 #include <memory>
 #include <optional>
@@ -144,22 +145,32 @@ struct BadValueCase
     const char* name;
     const char* key;
     const char* stored;
-    std::optional<double> imported; // nothing: the key is not imported
+    double imported;
 };
 
 void PrintTo (const BadValueCase& c, std::ostream* os) { *os << c.name; }
 
+// Scales are limited to [0.5, 2] (a NaN or text that is no number reads as 0); flags take the
+// framework's boolean reading of the text.
 const BadValueCase kBadValueCases[] {
-    { "ScaleNan", "uiScale", "nan", std::nullopt },
-    { "ScaleMinusNan", "uiScale", "-nan", std::nullopt },
-    { "ScaleInf", "uiScale", "inf", std::nullopt },
+    { "ScaleNan", "uiScale", "nan", 0.5 },
+    { "ScaleMinusNan", "uiScale", "-nan", 0.5 },
+    { "ScaleInf", "uiScale", "inf", 2.0 },
+    { "ScaleMinusInf", "uiScale", "-inf", 0.5 },
     { "ScaleHuge", "uiScale", "1e300", 2.0 },
     { "ScaleTooSmall", "uiScale", "0.1", 0.5 },
     { "ScaleNegative", "uiScale", "-3", 0.5 },
     { "ScaleInRange", "uiScale", "1.25", 1.25 },
+    { "ScaleText", "uiScale", "wide", 0.5 },
     { "FlagHuge", "displayCollapsed", "99999999999", 1.0 },
-    { "FlagNegative", "displayCollapsed", "-1", 0.0 },
-    { "FlagNan", "displayCollapsed", "nan", std::nullopt },
+    { "FlagNegative", "displayCollapsed", "-1", 1.0 },
+    { "FlagNan", "displayCollapsed", "nan", 0.0 },
+    { "FlagInf", "displayCollapsed", "inf", 0.0 },
+    { "FlagTrue", "masterCollapsed", "true", 1.0 },
+    { "FlagFalse", "masterCollapsed", "false", 0.0 },
+    { "FlagText", "masterCollapsed", "open", 0.0 },
+    { "FlagTwo", "stagesCollapsed", "2", 1.0 },
+    { "FlagFraction", "stagesCollapsed", "0.5", 0.0 },
     { "FlagZero", "stagesCollapsed", "0", 0.0 },
 };
 
@@ -170,7 +181,7 @@ class GlobalUiSettingsBadValue : public GlobalUiSettingsFile,
 } // namespace
 
 // A value from the settings file or from a project gets the same checks.
-TEST_P (GlobalUiSettingsBadValue, IsPutInRangeOrLeftOut)
+TEST_P (GlobalUiSettingsBadValue, IsPutInRange)
 {
     const auto& c = GetParam();
     writeSettings (valuesXml ({ { c.key, c.stored } }));
@@ -188,13 +199,9 @@ TEST_P (GlobalUiSettingsBadValue, IsPutInRangeOrLeftOut)
         for (auto* processor : { &fromFile, &fromProject })
         {
             const auto& tree = processor->apvts.state;
-            ASSERT_EQ (tree.hasProperty (c.key), c.imported.has_value());
-
-            if (c.imported.has_value())
-            {
-                EXPECT_EQ ((double) tree.getProperty (c.key), *c.imported);
-                EXPECT_EQ (tree.getProperty (c.key).isInt(), juce::String (c.key) != "uiScale");
-            }
+            ASSERT_TRUE (tree.hasProperty (c.key));
+            EXPECT_EQ ((double) tree.getProperty (c.key), c.imported);
+            EXPECT_EQ (tree.getProperty (c.key).isInt(), juce::String (c.key) != "uiScale");
         }
     }
 
@@ -204,6 +211,65 @@ TEST_P (GlobalUiSettingsBadValue, IsPutInRangeOrLeftOut)
 
 INSTANTIATE_TEST_SUITE_P (Values, GlobalUiSettingsBadValue, ::testing::ValuesIn (kBadValueCases),
                           [] (const ::testing::TestParamInfo<BadValueCase>& caseInfo) { return std::string (caseInfo.param.name); });
+
+TEST (GlobalUiSettingsReading, ScaleAndFlagsOfEveryKindOfValue)
+{
+    const auto inf = std::numeric_limits<double>::infinity();
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+
+    struct Case
+    {
+        juce::var stored;
+        double scale;
+        bool collapsed;
+    };
+
+    const Case cases[] = {
+        { juce::var(), 1.0, false },
+        { juce::var (1.25), 1.25, true },
+        { juce::var (0.5), 0.5, true },
+        { juce::var (2.0), 2.0, true },
+        { juce::var (3.0), 2.0, true },
+        { juce::var (0.25), 0.5, true },
+        { juce::var (-1.0), 0.5, true },
+        { juce::var (0.0), 0.5, false },
+        { juce::var (inf), 2.0, true },
+        { juce::var (-inf), 0.5, true },
+        { juce::var (nan), 0.5, true },
+        { juce::var (1), 1.0, true },
+        { juce::var (0), 0.5, false },
+        { juce::var (2), 2.0, true },
+        { juce::var (-1), 0.5, true },
+        { juce::var (true), 1.0, true },
+        { juce::var (false), 0.5, false },
+        { juce::var ("1.5"), 1.5, true },
+        { juce::var ("inf"), 2.0, false },
+        { juce::var ("-inf"), 0.5, false },
+        { juce::var ("nan"), 0.5, false },
+        { juce::var ("wide"), 0.5, false },
+        { juce::var ("true"), 0.5, true },
+        { juce::var ("TRUE "), 0.5, true },
+        { juce::var ("yes"), 0.5, true },
+        { juce::var ("false"), 0.5, false },
+        { juce::var ("-1"), 0.5, true },
+        { juce::var ("0"), 0.5, false },
+        { juce::var ("2"), 2.0, true },
+        { juce::var ("0.5"), 0.5, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored.toString());
+        const auto scale = GlobalUiSettings::scaleFrom (c.stored);
+        EXPECT_EQ (scale, c.scale);
+        EXPECT_EQ (GlobalUiSettings::collapsedFrom (c.stored), c.collapsed);
+
+        // What the file and a project give the tree is the same reading.
+        const GlobalUiSettings::Key scaleKey { "uiScale", 0 }, flagKey { "stagesCollapsed", 1 };
+        EXPECT_TRUE (GlobalUiSettings::checkedValue (scaleKey, c.stored).equalsWithSameType (c.scale));
+        EXPECT_TRUE (GlobalUiSettings::checkedValue (flagKey, c.stored).equalsWithSameType (c.collapsed ? 1 : 0));
+    }
+}
 
 TEST_F (GlobalUiSettingsFile, FileThatIsNotARegularFileIsNeitherReadNorWritten)
 {
