@@ -1,5 +1,6 @@
 #include "HoverHelp.h"
 
+#include "ContentSections.h"
 #include "FontCompat.h"
 #include "Palette.h"
 
@@ -71,12 +72,6 @@ const HelpEntry kHelpEntries[] = {
     { "outMeter", "Output level meter." },
 };
 
-const char* const kSectionNames[] = { "DISPLAY", "STAGES", "MASTER" };
-
-// The stage strips' title band, relative to the STAGES body, and the strips across it.
-constexpr int kStripBandTop = 3, kStripBandBottom = 29;
-constexpr int kStripLeft = 11, kStripWidth = 205, kStripPitch = 211;
-
 // The box: its offset from the pointer, its inner margin and its distance from the edges.
 constexpr int kBoxOffsetX = 16, kBoxOffsetY = 20, kBoxPadding = 18, kBoxEdgeMargin = 4;
 constexpr float kHelpTextWidth = 280.0f;
@@ -103,7 +98,7 @@ int placeOnAxis (int pointer, int size, int offset, int limit)
 }
 } // namespace
 
-const juce::String HoverHelp::stripHelp[8] = {
+const juce::String HoverHelp::stripHelp[2 * ovSections::numStrips] = {
     "MODULATOR - shapes the phase-modulating oscillator: ratio/fine tuning, an internal oscillator "
     "blended with the input, and its own pre-fold stage.",
     "PM - phase modulation index, carrier blend, envelope-to-index, and stereo spread.",
@@ -175,11 +170,11 @@ juce::String HoverHelp::textFor (juce::Component* component, juce::Point<int> po
     {
         for (size_t i = 0; i < headerAreas.size(); ++i)
             if (headerAreas[i].contains (position))
-                return juce::String ("Click to collapse or expand the ") + kSectionNames[i] + " section.";
+                return juce::String ("Click to collapse or expand the ") + ovSections::names[i] + " section.";
 
-        if (! stagesCollapsed && position.y >= stagesTop + kStripBandTop && position.y < stagesTop + kStripBandBottom)
-            for (int i = 0; i < 4; ++i)
-                if (position.x >= kStripLeft + kStripPitch * i && position.x < kStripLeft + kStripWidth + kStripPitch * i)
+        if (! stagesCollapsed)
+            for (int i = 0; i < ovSections::numStrips; ++i)
+                if (ovSections::stripTitleBand (i, stagesTop).contains (position))
                     return stripHelp[i];
 
         return {};

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ContentSections.h"
 #include "HelpTooltipOverlay.h"
 
 #include <array>
@@ -59,7 +60,7 @@ public:
                                           int contentWidth, int contentHeight);
 
     /** The four stage strips' help texts (0 to 3), then their titles (4 to 7). */
-    static const juce::String stripHelp[8];
+    static const juce::String stripHelp[2 * ovSections::numStrips];
 
     juce::Component& content;
 

@@ -1,5 +1,6 @@
 #include "OrvaneEditorContent.h"
 
+#include "ContentSections.h"
 #include "GlyphText.h"
 #include "Palette.h"
 #include "PluginProcessor.h"
@@ -17,15 +18,8 @@ struct TitleRun
 
 const TitleRun kTitleRuns[] = { { "ORVA", 0xFFFFFFFF }, { "N", ovSpice }, { "E", 0xFFFFFFFF } };
 
-// The four stage strips, 211 pixels apart from x 8.
-struct Strip
-{
-    const char* title;
-    juce::uint32 accent;
-};
-
-const Strip kStrips[] = { { "MODULATOR", ovViolet }, { "PM", ovBlue }, { "FOLD", ovSpice },
-                          { "FEEDBACK", ovRed } };
+// The stage strips' accents, MODULATOR to FEEDBACK; the colour stripe under the top bar too.
+const juce::uint32 kStripAccents[ovSections::numStrips] = { ovViolet, ovBlue, ovSpice, ovRed };
 
 // A knob's slider position: x, and y below the top of its section's body.
 struct KnobPlace
@@ -293,34 +287,35 @@ void OrvaneEditorContent::paint (juce::Graphics& g)
     // Four stripe segments, each one pixel wider than the step so that neighbours overlap.
     const auto q = (float) W / 4.0f;
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < ovSections::numStrips; ++i)
     {
-        g.setColour (juce::Colour (kStrips[i].accent).withAlpha ((juce::uint8) 0xD9));
+        g.setColour (juce::Colour (kStripAccents[i]).withAlpha ((juce::uint8) 0xD9));
         g.fillRect ((int) (q * (float) i), 44, (int) q + 1, 3);
     }
 
-    drawSectionHeader (g, 0, "DISPLAY");
-    drawSectionHeader (g, 1, "STAGES");
-    drawSectionHeader (g, 2, "MASTER");
+    for (int section = 0; section < ovSections::count; ++section)
+        drawSectionHeader (g, section, ovSections::names[section]);
 
     if (stagesCollapsed)
         return;
 
     const auto stripFont = ovLettersFont (11.0f);
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < ovSections::numStrips; ++i)
     {
-        const auto x0 = 8 + 211 * i;
-        const auto accent = juce::Colour (kStrips[i].accent);
+        const auto panel = ovSections::stripPanel (i, stagesTop);
+        const auto accent = juce::Colour (kStripAccents[i]);
 
         g.setColour (juce::Colour (ovBgPanel));
-        g.fillRoundedRectangle ((float) (x0 + 3), (float) (stagesTop + 3), 205.0f, 327.0f, 4.0f);
+        g.fillRoundedRectangle (panel.toFloat(), 4.0f);
 
         g.setColour (accent);
-        g.fillRect (x0 + 3, stagesTop + 3, 205, 3);
+        g.fillRect (panel.withHeight (3));
 
+        // The titles follow the strips' help texts in one table.
         g.setFont (stripFont);
-        g.drawText (kStrips[i].title, x0 + 11, stagesTop + 10, 195, 14, juce::Justification::centredLeft, false);
+        g.drawText (HoverHelp::stripHelp[ovSections::numStrips + i], panel.getX() + 8, panel.getY() + 7, 195, 14,
+                    juce::Justification::centredLeft, false);
     }
 }
 
