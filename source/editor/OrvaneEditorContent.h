@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "ContentSections.h"
 #include "HelpTooltipOverlay.h"
 #include "HoverHelp.h"
 #include "ModScope.h"
@@ -128,6 +129,9 @@ public:
 
 private:
     bool& collapsedFlag (int section);
+
+    /** Where the sections lie for the current collapsed flags. */
+    ovSections::Stack sectionStack() const;
 
     /** Takes the three collapsed flags from the state tree's root; true when any of them changed. */
     bool readCollapsedFlags();

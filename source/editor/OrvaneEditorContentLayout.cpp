@@ -50,8 +50,6 @@ const KnobPlace kMasterKnobs[] = {
     { &OrvaneEditorContent::outTrimKnob, 440, 4 },
 };
 
-constexpr int kHeaderX = 8, kHeaderWidth = 844, kHeaderHeight = 22;
-
 const juce::String& versionText()
 {
     static const juce::String text = juce::String ("v") + JucePlugin_VersionString;
@@ -85,9 +83,14 @@ void placeKnob (OrvaneEditorContent::Knob& knob, int x, int y)
 }
 } // namespace
 
+ovSections::Stack OrvaneEditorContent::sectionStack() const
+{
+    return ovSections::stack ({ displayCollapsed, stagesCollapsed, masterCollapsed });
+}
+
 int OrvaneEditorContent::contentHeight() const
 {
-    return 103 + (displayCollapsed ? 0 : 120) + (stagesCollapsed ? 0 : 333) + (masterCollapsed ? 38 : 122);
+    return sectionStack().height;
 }
 
 void OrvaneEditorContent::resized()
@@ -104,19 +107,18 @@ void OrvaneEditorContent::resized()
     undoButton.setBounds (W - 154, 8, 24, 28);
     redoButton.setBounds (W - 124, 8, 24, 28);
 
-    // A collapsed section's children keep their last bounds; they are hidden.
-    headerAreas[0] = { kHeaderX, 53, kHeaderWidth, kHeaderHeight };
+    const auto sections = sectionStack();
+    headerAreas = sections.headers;
+    stagesTop = sections.bodyTops[1];
+    masterTop = sections.bodyTops[2];
 
+    // A collapsed section's children keep their last bounds; they are hidden.
     if (! displayCollapsed)
     {
-        transferDisplay.setBounds (8, 75, 418, 120);
-        modScope.setBounds (434, 75, 418, 120);
+        const auto D = sections.bodyTops[0];
+        transferDisplay.setBounds (8, D, 418, 120);
+        modScope.setBounds (434, D, 418, 120);
     }
-
-    const auto yS = displayCollapsed ? 81 : 201;
-    headerAreas[1] = { kHeaderX, yS, kHeaderWidth, kHeaderHeight };
-    stagesTop = yS + kHeaderHeight;
-    auto stagesEnd = stagesTop;
 
     if (! stagesCollapsed)
     {
@@ -128,12 +130,7 @@ void OrvaneEditorContent::resized()
         oscWaveSelector.setBounds (16, P + 26, 195, 36);
         syncButton.setBounds (122, P + 219, 84, 22);
         divBox.setBounds (122, P + 247, 84, 22);
-        stagesEnd = P + 333;
     }
-
-    const auto yM = stagesEnd + 6;
-    headerAreas[2] = { kHeaderX, yM, kHeaderWidth, kHeaderHeight };
-    masterTop = yM + kHeaderHeight;
 
     if (! masterCollapsed)
     {
@@ -239,7 +236,7 @@ void OrvaneEditorContent::paint (juce::Graphics& g)
 
     if (! masterCollapsed)
         g.fillRoundedRectangle ((float) headerAreas[2].getX(), (float) masterTop,
-                                (float) headerAreas[2].getWidth(), 84.0f, 3.0f);
+                                (float) headerAreas[2].getWidth(), (float) ovSections::bodyHeights[2], 3.0f);
 
     // Title runs side by side, each advancing by its own glyph width.
     const auto titleFont = ovTitleFont (20.0f);
