@@ -25,23 +25,33 @@ public:
                const bool& stagesCollapsed);
     ~HoverHelp();
 
-    /** A component and the key of its text: a parameter ID for a control bound to a
-        parameter, else the control's role ("presetBox", "saveButton", "deleteButton",
-        "resetButton", "helpButton", "undoButton", "redoButton", "inMeter", "outMeter"). */
+    /** What a text explains: the parameter a control drives (named as its parameter ID),
+        else the control's role; in the order of the texts. */
+    enum class Key
+    {
+        presetBox, saveButton, deleteButton, resetButton, helpButton, undoButton, redoButton,
+        oscWave, oscRatio, oscFine, srcOsc, srcInput, modFold, oscSync, oscDiv, pmIndex, carrier,
+        envToIndex, stereo, envAtk, envRel, pmTone, folds, shape, symmetry, tone, envToFold, fbAmount,
+        fbFold, fbTone, drift, pitchMode, freeHz, glide, inTrim, dryWet, outTrim, oversample,
+        masterBypass, inMeter, outMeter,
+        count
+    };
+
+    /** A component and the key of its text. */
     struct Target
     {
         juce::Component& component;
-        const char* key;
+        Key key;
     };
 
     /** Registers each target's text (a knob registers its slider and its caption alike). */
     void setupHelpText (std::initializer_list<Target> targets);
 
-    /** The text for a key of Target, or an empty string. */
-    static juce::String helpTextFor (juce::StringRef key);
+    /** The text for a key. */
+    static juce::String helpTextFor (Key key);
 
-    /** Every key that has a text. */
-    static juce::StringArray helpKeys();
+    /** The key's name: the parameter ID or the role it is named after. */
+    static juce::String keyName (Key key);
 
     /** The "?" toggle: switches help on or off; either way the box shown so far disappears. */
     void setActive (bool shouldBeActive);

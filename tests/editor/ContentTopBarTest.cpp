@@ -261,7 +261,7 @@ TEST_F (ContentTopBarTest, HelpFollowsThePointerWhileTheToggleIsOn)
     EXPECT_TRUE (help.helpBox.isEmpty());
 
     moveTo (centreOf (*foldsTextBox));
-    EXPECT_EQ (help.helpText, HoverHelp::helpTextFor ("folds"));
+    EXPECT_EQ (help.helpText, HoverHelp::helpTextFor (HoverHelp::Key::folds));
     EXPECT_EQ (content.helpOverlay.box, help.helpBox);
 
     moveTo (centreOf (content.pitchLabel));

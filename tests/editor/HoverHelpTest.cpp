@@ -44,7 +44,8 @@ protected:
                              static_cast<juce::Component*> (&caption), static_cast<juce::Component*> (&group) })
             content.addAndMakeVisible (child);
 
-        help.setupHelpText ({ { knobSlider, "folds" }, { knobCaption, "folds" }, { groupButton, "masterBypass" } });
+        help.setupHelpText ({ { knobSlider, HoverHelp::Key::folds }, { knobCaption, HoverHelp::Key::folds },
+                              { groupButton, HoverHelp::Key::masterBypass } });
 
         overlay.setBounds (content.getLocalBounds());
         content.addAndMakeVisible (overlay);
@@ -82,22 +83,27 @@ TEST (HelpTexts, EveryParameterAndEveryOtherControlHasItsText)
     for (auto* parameter : processor.getParameters())
         expectedKeys.add (dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID());
 
-    auto keys = HoverHelp::helpKeys();
+    juce::StringArray keys;
+
+    for (int i = 0; i < (int) HoverHelp::Key::count; ++i)
+    {
+        const auto key = (HoverHelp::Key) i;
+        keys.add (HoverHelp::keyName (key));
+        EXPECT_TRUE (HoverHelp::helpTextFor (key).isNotEmpty()) << keys[i];
+    }
+
     EXPECT_EQ (keys.size(), 41);
     keys.sort (false);
     expectedKeys.sort (false);
     EXPECT_EQ (keys, expectedKeys);
 
-    for (const auto& key : keys)
-        EXPECT_TRUE (HoverHelp::helpTextFor (key).isNotEmpty()) << key;
-
-    EXPECT_EQ (HoverHelp::helpTextFor ("undoButton"),
+    EXPECT_EQ (HoverHelp::helpTextFor (HoverHelp::Key::undoButton),
                "Undo the last edit (in-plugin - independent of host undo, so it also covers RESET and preset loads).");
-    EXPECT_EQ (HoverHelp::helpTextFor ("oscRatio"),
+    EXPECT_EQ (HoverHelp::helpTextFor (HoverHelp::Key::oscRatio),
                "RATIO - the modulator's frequency as a multiple of the base pitch, in 12 steps from 0.25x to 8x.");
-    EXPECT_EQ (HoverHelp::helpTextFor ("masterBypass"),
+    EXPECT_EQ (HoverHelp::helpTextFor (HoverHelp::Key::masterBypass),
                "Bypass the plugin with a short crossfade - passes the input through unprocessed.");
-    EXPECT_EQ (HoverHelp::helpTextFor ("pitchReadout"), "");
+    EXPECT_FALSE (keys.contains ("pitchReadout"));
 }
 
 TEST_F (HoverHelpTest, WithHelpOffNothingChanges)
@@ -125,7 +131,7 @@ TEST_F (HoverHelpTest, ControlsShowTheirTextAndChildrenTheirControls)
         { "slider", &knobSlider, foldsText },
         { "caption of the knob", &knobCaption, foldsText },
         { "the slider's text box", knobTextBox(), foldsText },
-        { "a control in a group", &groupButton, HoverHelp::helpTextFor ("masterBypass") },
+        { "a control in a group", &groupButton, HoverHelp::helpTextFor (HoverHelp::Key::masterBypass) },
         { "the group itself", &group, {} },
         { "a caption without help", &caption, {} },
         { "nothing", nullptr, {} },
