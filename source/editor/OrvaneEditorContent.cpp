@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "ControlBindings.h"
 #include "Palette.h"
+#include "ParameterGesture.h"
 #include "PitchReadout.h"
 #include "PluginProcessor.h"
 
@@ -220,10 +221,8 @@ void OrvaneEditorContent::writeStepIndex (const juce::String& parameterID, int i
     const auto n = parameter->getNumSteps();
     const auto value = n >= 2 ? (float) index / (float) (n - 1) : 0.0f;
 
-    // Begins no undo step of its own: where one begins is decided by the press.
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (value);
-    parameter->endChangeGesture();
+    // Where an undo step begins is decided by the press.
+    ovSetInGesture (*parameter, value);
 }
 
 bool& OrvaneEditorContent::collapsedFlag (int section)

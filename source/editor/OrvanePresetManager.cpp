@@ -1,5 +1,7 @@
 #include "OrvanePresetManager.h"
 
+#include "ParameterGesture.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -13,13 +15,6 @@ bool isRegularFile (const juce::File& file)
 {
     std::error_code error;
     return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && ! error;
-}
-
-void setInGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalisedValue);
-    parameter.endChangeGesture();
 }
 } // namespace
 
@@ -134,7 +129,7 @@ void OrvanePresetManager::loadSelectedPreset()
         // parameter's default, as everywhere a value arrives.
         const auto plain = (float) child.getProperty ("value").toString().getDoubleValue();
 
-        setInGesture (*parameter, parameter->convertTo0to1 (plain));
+        ovSetInGesture (*parameter, parameter->convertTo0to1 (plain));
     }
 
     recordPendingChanges();
@@ -222,11 +217,7 @@ void OrvanePresetManager::resetAllParameters()
     undoManager.beginNewTransaction ("Reset");
 
     for (auto* parameter : apvts.processor.getParameters())
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-        parameter->endChangeGesture();
-    }
+        ovSetInGesture (*parameter, parameter->getDefaultValue());
 
     recordPendingChanges();
     presetBox.setSelectedId (0, juce::dontSendNotification);
