@@ -21,17 +21,35 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit,
     setOpaque (true);
     setLookAndFeel (&lookAndFeel);
 
+    // Children are stacked in the order they are added: the displays lowest.
+    loadLogo();
+    addDisplays();
+    addTopBar();
+    addPointerListeners();
+    addStages();
+    addMaster();
+    finishSetUp();
+}
+
+void OrvaneEditorContent::loadLogo()
+{
     // The logo's white shapes are drawn in a light grey.
     logo = juce::Drawable::createFromImageData (BinaryData::tovrik_logo_svg,
                                                 (size_t) BinaryData::tovrik_logo_svgSize);
 
     if (logo != nullptr)
         logo->replaceColour (juce::Colours::white, juce::Colour (0xFFA6A6A6));
+}
 
+void OrvaneEditorContent::addDisplays()
+{
     addAndMakeVisible (transferDisplay);
     addAndMakeVisible (modScope);
+}
 
-    // Top bar. A pick of the preset already selected loads it again.
+void OrvaneEditorContent::addTopBar()
+{
+    // A pick of the preset already selected loads it again.
     presetBox.setTextWhenNothingSelected ("-- no preset --");
     presetBox.onChange = [this] { presetManager.loadSelectedPreset(); };
     presetBox.onReselect = [this] { presetManager.loadSelectedPreset(); };
@@ -70,48 +88,23 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit,
 
     undoButton.onClick = [this] { processor.undoManager.undo(); };
     redoButton.onClick = [this] { processor.undoManager.redo(); };
+}
 
+void OrvaneEditorContent::addPointerListeners()
+{
     addMouseListener (&helpListener, true);
     addMouseListener (&undoListener, true);
 
     addAndMakeVisible (helpOverlay);
+}
 
-    auto addStepSelector = [this] (StepSlider& selector, juce::Colour colour, const juce::StringArray& items,
-                                   const juce::String& parameterID)
-    {
-        selector.colour = colour;
-        selector.repaint();
-        selector.items = items;
-        selector.repaint();
-        selector.onChange = [this, parameterID] (int index) { writeStepIndex (parameterID, index); };
-        addAndMakeVisible (selector);
-    };
-
-    auto bindToggle = [this] (juce::TextButton& button, const juce::String& text, const juce::String& parameterID,
-                              juce::Colour colour,
-                              std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>& slot)
-    {
-        button.setButtonText (text);
-        button.setClickingTogglesState (true);
-        button.setColour (juce::TextButton::buttonOnColourId, colour.withAlpha ((juce::uint8) 0xD9));
-        button.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
-        button.setColour (juce::TextButton::textColourOffId, juce::Colour (ovDim));
-        addAndMakeVisible (button);
-        slot = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (apvts, parameterID, button);
-    };
-
-    auto addCaption = [this] (juce::Label& label, const juce::String& text, float fontHeight)
-    {
-        label.setText (text, juce::dontSendNotification);
-        label.setJustificationType (juce::Justification::centred);
-        label.setFont (ovLettersFont (fontHeight));
-        addAndMakeVisible (label);
-    };
-
-    // STAGES: MODULATOR strip.
-    addStepSelector (oscWaveSelector, juce::Colour (ovViolet), { "SINE", "TRI", "SAW", "SQR" }, "oscWave");
-
+void OrvaneEditorContent::addStages()
+{
     const juce::Colour violet (ovViolet), blue (ovBlue), spice (ovSpice), red (ovRed);
+
+    // MODULATOR strip.
+    addStepSelector (oscWaveSelector, violet, { "SINE", "TRI", "SAW", "SQR" }, "oscWave");
+
     styleKnob (oscRatioKnob, "RATIO", "oscRatio", violet);
     styleKnob (oscFineKnob, "FINE", "oscFine", violet);
     styleKnob (srcOscKnob, "OSC", "srcOsc", violet);
@@ -125,7 +118,7 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit,
     addAndMakeVisible (divBox);
     divAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, "oscDiv", divBox);
 
-    // STAGES: PM, FOLD and FEEDBACK strips.
+    // PM, FOLD and FEEDBACK strips.
     styleKnob (pmIndexKnob, "INDEX", "pmIndex", blue);
     styleKnob (carrierKnob, "CARRIER", "carrier", blue);
     styleKnob (envToIndexKnob, "ENV>IDX", "envToIndex", blue);
@@ -142,8 +135,12 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit,
     styleKnob (fbFoldKnob, "FOLD", "fbFold", red);
     styleKnob (fbToneKnob, "TONE", "fbTone", red);
     styleKnob (driftKnob, "DRIFT", "drift", red);
+}
 
-    // MASTER.
+void OrvaneEditorContent::addMaster()
+{
+    const juce::Colour blue (ovBlue), spice (ovSpice), red (ovRed);
+
     addStepSelector (pitchModeSelector, blue, { "TRACK", "MIDI", "FREE" }, "pitchMode");
     addCaption (pitchLabel, "PITCH", 10.0f);
 
@@ -164,7 +161,10 @@ OrvaneEditorContent::OrvaneEditorContent (OrvaneAudioProcessor& processorToEdit,
     // The look-and-feel draws every label in its letters font: these fonts do not show.
     addCaption (inLabel, "IN", 8.0f);
     addCaption (outLabel, "OUT", 8.0f);
+}
 
+void OrvaneEditorContent::finishSetUp()
+{
     refreshPresetList();
 
     readCollapsedFlags();
@@ -211,6 +211,37 @@ void OrvaneEditorContent::styleKnob (Knob& knob, const juce::String& caption, co
     knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterID, slider);
 }
 
+void OrvaneEditorContent::addStepSelector (StepSlider& selector, juce::Colour colour, const juce::StringArray& items,
+                                           const juce::String& parameterID)
+{
+    selector.colour = colour;
+    selector.repaint();
+    selector.items = items;
+    selector.repaint();
+    selector.onChange = [this, parameterID] (int index) { writeStepIndex (parameterID, index); };
+    addAndMakeVisible (selector);
+}
+
+void OrvaneEditorContent::bindToggle (juce::TextButton& button, const juce::String& text, const juce::String& parameterID,
+                                      juce::Colour colour, std::unique_ptr<ButtonAttachment>& slot)
+{
+    button.setButtonText (text);
+    button.setClickingTogglesState (true);
+    button.setColour (juce::TextButton::buttonOnColourId, colour.withAlpha ((juce::uint8) 0xD9));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (ovDim));
+    addAndMakeVisible (button);
+    slot = std::make_unique<ButtonAttachment> (apvts, parameterID, button);
+}
+
+void OrvaneEditorContent::addCaption (juce::Label& label, const juce::String& text, float fontHeight)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setFont (ovLettersFont (fontHeight));
+    addAndMakeVisible (label);
+}
+
 void OrvaneEditorContent::writeStepIndex (const juce::String& parameterID, int index)
 {
     auto* parameter = apvts.getParameter (parameterID);
@@ -223,6 +254,12 @@ void OrvaneEditorContent::writeStepIndex (const juce::String& parameterID, int i
 
     // Where an undo step begins is decided by the press.
     ovSetInGesture (*parameter, value);
+}
+
+bool OrvaneEditorContent::isCollapsed (int section) const
+{
+    jassert (section >= 0 && section < 3);
+    return section == 0 ? displayCollapsed : (section == 1 ? stagesCollapsed : masterCollapsed);
 }
 
 bool& OrvaneEditorContent::collapsedFlag (int section)
@@ -247,6 +284,23 @@ bool OrvaneEditorContent::readCollapsedFlags()
 
 void OrvaneEditorContent::timerCallback()
 {
+    updateMeters();
+
+    transferDisplay.repaint();
+    modScope.repaint();
+
+    updateUndoArrows();
+    updateStepSelectors();
+
+    // A restored state may bring other section flags.
+    if (readCollapsedFlags())
+        applySectionChange();
+
+    updatePitchReadout();
+}
+
+void OrvaneEditorContent::updateMeters()
+{
     const auto& published = processor.published();
 
     // Meters rise at once and fall by 0.82 a tick (1.72 dB, about 52 dB a second).
@@ -257,13 +311,16 @@ void OrvaneEditorContent::timerCallback()
         meter->level = decayed > peak ? decayed : peak;
         meter->repaint();
     }
+}
 
-    transferDisplay.repaint();
-    modScope.repaint();
-
+void OrvaneEditorContent::updateUndoArrows()
+{
     undoButton.setEnabled (processor.undoManager.canUndo());
     redoButton.setEnabled (processor.undoManager.canRedo());
+}
 
+void OrvaneEditorContent::updateStepSelectors()
+{
     // Automation, undo and presets move the selectors here, without their change callbacks.
     for (auto [parameterID, selector] : { std::pair { "oscWave", &oscWaveSelector },
                                           std::pair { "pitchMode", &pitchModeSelector },
@@ -278,15 +335,11 @@ void OrvaneEditorContent::timerCallback()
             selector->repaint();
         }
     }
+}
 
-    // A restored state may bring other section flags.
-    if (readCollapsedFlags())
-    {
-        applySectionVisibility();
-        setSize (getWidth(), contentHeight());
-        repaint();
-    }
-
+void OrvaneEditorContent::updatePitchReadout()
+{
+    const auto& published = processor.published();
     pitchReadout.setText (ovPitchReadoutText (stepIndexOf ("pitchMode"),
                                               published.displayPitchHz.load(),
                                               published.pitchConfidence.load()),

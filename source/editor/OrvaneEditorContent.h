@@ -57,7 +57,7 @@ public:
     /** Shows each section's children when it is open, hides them when it is collapsed. */
     void applySectionVisibility();
 
-    void drawSectionHeader (juce::Graphics& g, int index, const juce::String& title);
+    void drawSectionHeader (juce::Graphics& g, int index, const juce::String& title) const;
 
     /** Styles the knob, adds its slider and caption and attaches it to the parameter. */
     void styleKnob (Knob& knob, const juce::String& caption, const juce::String& parameterID,
@@ -128,6 +128,46 @@ public:
     std::unique_ptr<juce::Drawable> logo;
 
 private:
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    // The constructor's steps, in the order the children are stacked.
+    void loadLogo();
+    void addDisplays();
+    void addTopBar();
+    void addPointerListeners();
+    void addStages();
+    void addMaster();
+    void finishSetUp();
+
+    /** Sets the selector's colour and items, writes its picks to the parameter and adds it. */
+    void addStepSelector (StepSlider& selector, juce::Colour colour, const juce::StringArray& items,
+                          const juce::String& parameterID);
+
+    /** A toggle button bound to a boolean parameter, in the colour given while on. */
+    void bindToggle (juce::TextButton& button, const juce::String& text, const juce::String& parameterID,
+                     juce::Colour colour, std::unique_ptr<ButtonAttachment>& slot);
+
+    /** A centred caption label. */
+    void addCaption (juce::Label& label, const juce::String& text, float fontHeight);
+
+    // paint's steps, back to front.
+    void paintBackground (juce::Graphics& g) const;
+    void paintTopBar (juce::Graphics& g) const;
+    void paintLogo (juce::Graphics& g) const;
+    void paintMasterPanel (juce::Graphics& g) const;
+    void paintHeaders (juce::Graphics& g) const;
+    void paintStrips (juce::Graphics& g) const;
+
+    // The timer's jobs.
+    void updateMeters();
+    void updateUndoArrows();
+    void updateStepSelectors();
+    void updatePitchReadout();
+
+    /** Shows and hides the sections' children for new flags, then fits the height and repaints. */
+    void applySectionChange();
+
+    bool isCollapsed (int section) const;
     bool& collapsedFlag (int section);
 
     /** Where the sections lie for the current collapsed flags. */

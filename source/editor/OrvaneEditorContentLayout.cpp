@@ -179,11 +179,16 @@ void OrvaneEditorContent::mouseDown (const juce::MouseEvent& event)
         if (auto* props = processor.uiSettings.props.get())
             props->setValue (key, collapsed ? 1 : 0);
 
-        applySectionVisibility();
-        setSize (getWidth(), contentHeight());
-        repaint();
+        applySectionChange();
         return;
     }
+}
+
+void OrvaneEditorContent::applySectionChange()
+{
+    applySectionVisibility();
+    setSize (getWidth(), contentHeight());
+    repaint();
 }
 
 void OrvaneEditorContent::applySectionVisibility()
@@ -217,6 +222,15 @@ void OrvaneEditorContent::applySectionVisibility()
 
 void OrvaneEditorContent::paint (juce::Graphics& g)
 {
+    paintBackground (g);
+    paintTopBar (g);
+    paintMasterPanel (g);
+    paintHeaders (g);
+    paintStrips (g);
+}
+
+void OrvaneEditorContent::paintBackground (juce::Graphics& g) const
+{
     const auto W = getWidth();
     const auto H = getHeight();
 
@@ -229,14 +243,14 @@ void OrvaneEditorContent::paint (juce::Graphics& g)
 
     for (int y = 0; y < H; y += 40)
         g.fillRect (0, y, W, 1);
+}
 
-    // Top bar; the MASTER panel shares its colour.
+void OrvaneEditorContent::paintTopBar (juce::Graphics& g) const
+{
+    const auto W = getWidth();
+
     g.setColour (juce::Colour (ovBgMid));
     g.fillRect (0, 0, W, 44);
-
-    if (! masterCollapsed)
-        g.fillRoundedRectangle ((float) headerAreas[2].getX(), (float) masterTop,
-                                (float) headerAreas[2].getWidth(), (float) ovSections::bodyHeights[2], 3.0f);
 
     // Title runs side by side, each advancing by its own glyph width.
     const auto titleFont = ovTitleFont (20.0f);
@@ -259,27 +273,7 @@ void OrvaneEditorContent::paint (juce::Graphics& g)
     g.setColour (juce::Colour (ovDim));
     version.draw (g);
 
-    if (logo != nullptr)
-    {
-        // 26.6 high at the logo's width-to-height ratio, 12 pixels from the right edge.
-        const auto logoWidth = (float) (26.6 * 871.56 / 449.23);
-        const juce::Rectangle<float> box ((float) W - 12.0f - logoWidth, 8.7f, logoWidth, 26.6f);
-        const auto bounds = logo->getDrawableBounds().transformedBy (logo->getTransform());
-
-        if (bounds.isEmpty())
-        {
-            logo->draw (g, 1.0f);
-        }
-        else
-        {
-            const auto scale = juce::jmin (box.getWidth() / bounds.getWidth(), box.getHeight() / bounds.getHeight());
-            const auto fit = juce::AffineTransform::translation (-bounds.getX(), -bounds.getY())
-                                 .scaled (scale)
-                                 .translated (box.getX() + 0.5f * (box.getWidth() - scale * bounds.getWidth()),
-                                              box.getY() + 0.5f * (box.getHeight() - scale * bounds.getHeight()));
-            logo->draw (g, 1.0f, fit);
-        }
-    }
+    paintLogo (g);
 
     // Four stripe segments, each one pixel wider than the step so that neighbours overlap.
     const auto q = (float) W / 4.0f;
@@ -289,10 +283,51 @@ void OrvaneEditorContent::paint (juce::Graphics& g)
         g.setColour (juce::Colour (kStripAccents[i]).withAlpha ((juce::uint8) 0xD9));
         g.fillRect ((int) (q * (float) i), 44, (int) q + 1, 3);
     }
+}
 
+void OrvaneEditorContent::paintLogo (juce::Graphics& g) const
+{
+    if (logo == nullptr)
+        return;
+
+    // 26.6 high at the logo's width-to-height ratio, 12 pixels from the right edge.
+    const auto logoWidth = (float) (26.6 * 871.56 / 449.23);
+    const juce::Rectangle<float> box ((float) getWidth() - 12.0f - logoWidth, 8.7f, logoWidth, 26.6f);
+    const auto bounds = logo->getDrawableBounds().transformedBy (logo->getTransform());
+
+    if (bounds.isEmpty())
+    {
+        logo->draw (g, 1.0f);
+        return;
+    }
+
+    const auto scale = juce::jmin (box.getWidth() / bounds.getWidth(), box.getHeight() / bounds.getHeight());
+    const auto fit = juce::AffineTransform::translation (-bounds.getX(), -bounds.getY())
+                         .scaled (scale)
+                         .translated (box.getX() + 0.5f * (box.getWidth() - scale * bounds.getWidth()),
+                                      box.getY() + 0.5f * (box.getHeight() - scale * bounds.getHeight()));
+    logo->draw (g, 1.0f, fit);
+}
+
+void OrvaneEditorContent::paintMasterPanel (juce::Graphics& g) const
+{
+    // In the top bar's colour.
+    if (masterCollapsed)
+        return;
+
+    g.setColour (juce::Colour (ovBgMid));
+    g.fillRoundedRectangle ((float) headerAreas[2].getX(), (float) masterTop,
+                            (float) headerAreas[2].getWidth(), (float) ovSections::bodyHeights[2], 3.0f);
+}
+
+void OrvaneEditorContent::paintHeaders (juce::Graphics& g) const
+{
     for (int section = 0; section < ovSections::count; ++section)
         drawSectionHeader (g, section, ovSections::names[section]);
+}
 
+void OrvaneEditorContent::paintStrips (juce::Graphics& g) const
+{
     if (stagesCollapsed)
         return;
 
@@ -316,10 +351,10 @@ void OrvaneEditorContent::paint (juce::Graphics& g)
     }
 }
 
-void OrvaneEditorContent::drawSectionHeader (juce::Graphics& g, int index, const juce::String& title)
+void OrvaneEditorContent::drawSectionHeader (juce::Graphics& g, int index, const juce::String& title) const
 {
     const auto r = headerAreas[(size_t) index];
-    const auto collapsed = index == 0 ? displayCollapsed : (index == 1 ? stagesCollapsed : masterCollapsed);
+    const auto collapsed = isCollapsed (index);
 
     g.setColour (juce::Colour (ovBgMid));
     g.fillRoundedRectangle (r.toFloat(), 3.0f);
