@@ -11,79 +11,70 @@ namespace
 {
 struct HelpEntry
 {
-    HoverHelp::Key key;
-    const char* name;
+    const char* key;
     const char* text;
 };
 
-// Top bar, then the controls section by section in the order they are laid out.
+// In the order of HoverHelp::Key: the top bar, then the controls section by section in the
+// order they are laid out.
 constexpr HelpEntry kHelpEntries[] = {
-    { HoverHelp::Key::presetBox, "presetBox", "Load a saved preset - click to open the list." },
-    { HoverHelp::Key::saveButton, "saveButton", "Save the current patch as a preset." },
-    { HoverHelp::Key::deleteButton, "deleteButton", "Delete the selected preset." },
-    { HoverHelp::Key::resetButton, "resetButton", "Reset every parameter to its default value." },
-    { HoverHelp::Key::helpButton, "helpButton", "Toggle hover-help - while active, hovering any control shows a description here." },
-    { HoverHelp::Key::undoButton, "undoButton", "Undo the last edit (in-plugin - independent of host undo, so it also covers RESET and "
+    { "presetBox", "Load a saved preset - click to open the list." },
+    { "saveButton", "Save the current patch as a preset." },
+    { "deleteButton", "Delete the selected preset." },
+    { "resetButton", "Reset every parameter to its default value." },
+    { "helpButton", "Toggle hover-help - while active, hovering any control shows a description here." },
+    { "undoButton", "Undo the last edit (in-plugin - independent of host undo, so it also covers RESET and "
                     "preset loads)." },
-    { HoverHelp::Key::redoButton, "redoButton", "Redo the last undone edit." },
+    { "redoButton", "Redo the last undone edit." },
 
-    { HoverHelp::Key::oscWave, "oscWave", "OSC WAVE - the internal modulator oscillator's waveform." },
-    { HoverHelp::Key::oscRatio, "oscRatio", "RATIO - the modulator's frequency as a multiple of the base pitch, in 12 steps from 0.25x "
+    { "oscWave", "OSC WAVE - the internal modulator oscillator's waveform." },
+    { "oscRatio", "RATIO - the modulator's frequency as a multiple of the base pitch, in 12 steps from 0.25x "
                   "to 8x." },
-    { HoverHelp::Key::oscFine, "oscFine", "FINE - fine-tunes the modulator frequency, in cents." },
-    { HoverHelp::Key::srcOsc, "srcOsc", "OSC - how much of the internal modulator oscillator feeds the PM stage." },
-    { HoverHelp::Key::srcInput, "srcInput", "INPUT - how much of the live input signal feeds the PM stage." },
-    { HoverHelp::Key::modFold, "modFold", "FOLD - wavefolds the modulator bus before it drives phase modulation." },
-    { HoverHelp::Key::oscSync, "oscSync", "SYNC - locks the modulator's rate to the host tempo instead of RATIO/FINE." },
-    { HoverHelp::Key::oscDiv, "oscDiv", "DIV - the tempo-synced note division used when SYNC is on." },
+    { "oscFine", "FINE - fine-tunes the modulator frequency, in cents." },
+    { "srcOsc", "OSC - how much of the internal modulator oscillator feeds the PM stage." },
+    { "srcInput", "INPUT - how much of the live input signal feeds the PM stage." },
+    { "modFold", "FOLD - wavefolds the modulator bus before it drives phase modulation." },
+    { "oscSync", "SYNC - locks the modulator's rate to the host tempo instead of RATIO/FINE." },
+    { "oscDiv", "DIV - the tempo-synced note division used when SYNC is on." },
 
-    { HoverHelp::Key::pmIndex, "pmIndex", "INDEX - phase modulation depth: how strongly the modulator bends the carrier's phase." },
-    { HoverHelp::Key::carrier, "carrier", "CARRIER - blends between the input signal (via a modulated delay) and an internal oscillator "
+    { "pmIndex", "INDEX - phase modulation depth: how strongly the modulator bends the carrier's phase." },
+    { "carrier", "CARRIER - blends between the input signal (via a modulated delay) and an internal oscillator "
                  "as the carrier." },
-    { HoverHelp::Key::envToIndex, "envToIndex", "ENV>IDX - envelope-follower depth onto INDEX (bipolar)." },
-    { HoverHelp::Key::stereo, "stereo", "STEREO - phase offset between left and right channels, for width." },
-    { HoverHelp::Key::envAtk, "envAtk", "ATK - envelope follower attack time." },
-    { HoverHelp::Key::envRel, "envRel", "REL - envelope follower release time." },
-    { HoverHelp::Key::pmTone, "pmTone", "TONE - low-passes the PM modulator, taming how hard treble content is phase-modulated "
+    { "envToIndex", "ENV>IDX - envelope-follower depth onto INDEX (bipolar)." },
+    { "stereo", "STEREO - phase offset between left and right channels, for width." },
+    { "envAtk", "ATK - envelope follower attack time." },
+    { "envRel", "REL - envelope follower release time." },
+    { "pmTone", "TONE - low-passes the PM modulator, taming how hard treble content is phase-modulated "
                 "(fully open = original sound)." },
 
-    { HoverHelp::Key::folds, "folds", "FOLDS - wavefold drive on the PM output (the main fold stage)." },
-    { HoverHelp::Key::shape, "shape", "SHAPE - morphs the fold curve's character." },
-    { HoverHelp::Key::symmetry, "symmetry", "SYM - fold symmetry (bipolar - skews the fold toward one polarity)." },
-    { HoverHelp::Key::tone, "tone", "TONE - low-pass tone control after the main fold." },
-    { HoverHelp::Key::envToFold, "envToFold", "ENV>FLD - envelope-follower depth onto FOLDS (bipolar)." },
+    { "folds", "FOLDS - wavefold drive on the PM output (the main fold stage)." },
+    { "shape", "SHAPE - morphs the fold curve's character." },
+    { "symmetry", "SYM - fold symmetry (bipolar - skews the fold toward one polarity)." },
+    { "tone", "TONE - low-pass tone control after the main fold." },
+    { "envToFold", "ENV>FLD - envelope-follower depth onto FOLDS (bipolar)." },
 
-    { HoverHelp::Key::fbAmount, "fbAmount", "AMOUNT - feedback from the output back into the modulator bus. Can self-oscillate "
+    { "fbAmount", "AMOUNT - feedback from the output back into the modulator bus. Can self-oscillate "
                   "(bounded by a soft limiter)." },
-    { HoverHelp::Key::fbFold, "fbFold", "FOLD - wavefolds the signal inside the feedback loop." },
-    { HoverHelp::Key::fbTone, "fbTone", "TONE - low-pass tone control inside the feedback loop." },
-    { HoverHelp::Key::drift, "drift", "DRIFT - a slow random wander of the feedback amount and the fold symmetry, for organic "
+    { "fbFold", "FOLD - wavefolds the signal inside the feedback loop." },
+    { "fbTone", "TONE - low-pass tone control inside the feedback loop." },
+    { "drift", "DRIFT - a slow random wander of the feedback amount and the fold symmetry, for organic "
                "movement." },
 
-    { HoverHelp::Key::pitchMode, "pitchMode", "PITCH MODE - TRACK (follow the input's detected pitch), MIDI (follow incoming notes), or "
+    { "pitchMode", "PITCH MODE - TRACK (follow the input's detected pitch), MIDI (follow incoming notes), or "
                    "FREE (fixed Hz)." },
-    { HoverHelp::Key::freeHz, "freeHz", "FREE HZ - the carrier pitch when PITCH MODE is FREE." },
-    { HoverHelp::Key::glide, "glide", "GLIDE - portamento time as the carrier pitch changes." },
-    { HoverHelp::Key::inTrim, "inTrim", "IN - input trim, in dB." },
-    { HoverHelp::Key::dryWet, "dryWet", "DRY/WET - blends the processed signal with the dry input." },
-    { HoverHelp::Key::outTrim, "outTrim", "OUT - output trim, in dB." },
-    { HoverHelp::Key::oversample, "oversample", "OVERSAMPLE - OFF/2X/4X internal oversampling for the fold/PM stages (higher = cleaner, "
+    { "freeHz", "FREE HZ - the carrier pitch when PITCH MODE is FREE." },
+    { "glide", "GLIDE - portamento time as the carrier pitch changes." },
+    { "inTrim", "IN - input trim, in dB." },
+    { "dryWet", "DRY/WET - blends the processed signal with the dry input." },
+    { "outTrim", "OUT - output trim, in dB." },
+    { "oversample", "OVERSAMPLE - OFF/2X/4X internal oversampling for the fold/PM stages (higher = cleaner, "
                     "more CPU)." },
-    { HoverHelp::Key::masterBypass, "masterBypass", "Bypass the plugin with a short crossfade - passes the input through unprocessed." },
-    { HoverHelp::Key::inMeter, "inMeter", "Input level meter." },
-    { HoverHelp::Key::outMeter, "outMeter", "Output level meter." },
+    { "masterBypass", "Bypass the plugin with a short crossfade - passes the input through unprocessed." },
+    { "inMeter", "Input level meter." },
+    { "outMeter", "Output level meter." },
 };
 
-constexpr bool entriesFollowTheKeys()
-{
-    for (size_t i = 0; i < std::size (kHelpEntries); ++i)
-        if (kHelpEntries[i].key != (HoverHelp::Key) i)
-            return false;
-
-    return std::size (kHelpEntries) == (size_t) HoverHelp::Key::count;
-}
-
-static_assert (entriesFollowTheKeys(), "one help entry for every key, in the order of the keys");
+static_assert (std::size (kHelpEntries) == (size_t) HoverHelp::Key::count, "one help entry for every key");
 
 // The box: its offset from the pointer, its inner margin and its distance from the edges.
 constexpr int kBoxOffsetX = 16, kBoxOffsetY = 20, kBoxPadding = 18, kBoxEdgeMargin = 4;
@@ -141,15 +132,21 @@ juce::String HoverHelp::helpTextFor (Key key)
 
 juce::String HoverHelp::keyName (Key key)
 {
-    return kHelpEntries[(size_t) key].name;
+    return kHelpEntries[(size_t) key].key;
 }
 
-void HoverHelp::setupHelpText (std::initializer_list<Target> targets)
+void HoverHelp::setupHelpText (std::initializer_list<Target> controls, std::initializer_list<KnobTarget> knobs)
 {
     helpTexts.clear();
 
-    for (const auto& target : targets)
-        helpTexts[&target.component] = helpTextFor (target.key);
+    for (const auto& control : controls)
+        helpTexts[&control.component] = helpTextFor (control.key);
+
+    for (const auto& knob : knobs)
+    {
+        helpTexts[&knob.slider] = helpTextFor (knob.key);
+        helpTexts[&knob.caption] = helpTextFor (knob.key);
+    }
 }
 
 void HoverHelp::setActive (bool shouldBeActive)

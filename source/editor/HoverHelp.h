@@ -44,8 +44,16 @@ public:
         Key key;
     };
 
-    /** Registers each target's text (a knob registers its slider and its caption alike). */
-    void setupHelpText (std::initializer_list<Target> targets);
+    /** A knob: its slider and its caption show one text. */
+    struct KnobTarget
+    {
+        juce::Component& slider;
+        juce::Component& caption;
+        Key key;
+    };
+
+    /** Registers the text of every control and every knob given, in place of any before. */
+    void setupHelpText (std::initializer_list<Target> controls, std::initializer_list<KnobTarget> knobs = {});
 
     /** The text for a key. */
     static juce::String helpTextFor (Key key);

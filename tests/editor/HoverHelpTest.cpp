@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -104,6 +106,38 @@ TEST (HelpTexts, EveryParameterAndEveryOtherControlHasItsText)
     EXPECT_EQ (HoverHelp::helpTextFor (HoverHelp::Key::masterBypass),
                "Bypass the plugin with a short crossfade - passes the input through unprocessed.");
     EXPECT_FALSE (keys.contains ("pitchReadout"));
+}
+
+TEST (HelpTexts, EachKeyHasTheTextOfItsName)
+{
+    using Key = HoverHelp::Key;
+
+    // The table is kept in the keys' order: a key out of place would show another's text.
+    const std::pair<Key, const char*> keys[] = {
+        { Key::presetBox, "presetBox" }, { Key::saveButton, "saveButton" }, { Key::deleteButton, "deleteButton" },
+        { Key::resetButton, "resetButton" }, { Key::helpButton, "helpButton" }, { Key::undoButton, "undoButton" },
+        { Key::redoButton, "redoButton" }, { Key::oscWave, "oscWave" }, { Key::oscRatio, "oscRatio" },
+        { Key::oscFine, "oscFine" }, { Key::srcOsc, "srcOsc" }, { Key::srcInput, "srcInput" },
+        { Key::modFold, "modFold" }, { Key::oscSync, "oscSync" }, { Key::oscDiv, "oscDiv" },
+        { Key::pmIndex, "pmIndex" }, { Key::carrier, "carrier" }, { Key::envToIndex, "envToIndex" },
+        { Key::stereo, "stereo" }, { Key::envAtk, "envAtk" }, { Key::envRel, "envRel" }, { Key::pmTone, "pmTone" },
+        { Key::folds, "folds" }, { Key::shape, "shape" }, { Key::symmetry, "symmetry" }, { Key::tone, "tone" },
+        { Key::envToFold, "envToFold" }, { Key::fbAmount, "fbAmount" }, { Key::fbFold, "fbFold" },
+        { Key::fbTone, "fbTone" }, { Key::drift, "drift" }, { Key::pitchMode, "pitchMode" },
+        { Key::freeHz, "freeHz" }, { Key::glide, "glide" }, { Key::inTrim, "inTrim" }, { Key::dryWet, "dryWet" },
+        { Key::outTrim, "outTrim" }, { Key::oversample, "oversample" }, { Key::masterBypass, "masterBypass" },
+        { Key::inMeter, "inMeter" }, { Key::outMeter, "outMeter" },
+    };
+
+    ASSERT_EQ (std::size (keys), (size_t) Key::count);
+
+    for (const auto& [key, name] : keys)
+        EXPECT_EQ (HoverHelp::keyName (key), name);
+
+    // Spot checks that a text describes its own control.
+    EXPECT_TRUE (HoverHelp::helpTextFor (Key::folds).startsWith ("FOLDS - "));
+    EXPECT_TRUE (HoverHelp::helpTextFor (Key::fbTone).startsWith ("TONE - low-pass tone control inside the feedback"));
+    EXPECT_EQ (HoverHelp::helpTextFor (Key::outMeter), "Output level meter.");
 }
 
 TEST_F (HoverHelpTest, WithHelpOffNothingChanges)
