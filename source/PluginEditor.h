@@ -10,8 +10,7 @@ class OrvaneAudioProcessor;
 /** The plug-in window: the content, always laid out 860 pixels wide, scaled by one factor so
     that it fills the window's width; resizable by the host and a corner grip at the content's
     aspect ratio. The scale is kept as uiScale on the state tree's root (it travels with the
-    host's project) and in the settings file (a new instance opens with it). The members are
-    public so that tests can reach them. */
+    host's project) and in the settings file (a new instance opens with it). */
 class OrvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::Timer
 {
@@ -21,6 +20,9 @@ public:
 
     void resized() override;
     void timerCallback() override;
+
+private:
+    friend struct OrvaneEditorProbe;
 
     /** Fits the content to the window's width and its height to the content, and stores the
         scale. */
@@ -32,6 +34,5 @@ public:
     juce::ComponentBoundsConstrainer constrainer;
     juce::ResizableCornerComponent resizer { this, &constrainer };
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessorEditor)
 };

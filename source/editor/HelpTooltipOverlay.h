@@ -16,9 +16,11 @@ public:
         only where the old and the new box lie, grown by 2 pixels. */
     void showBox (juce::Rectangle<int> newBox, const juce::TextLayout* newLayout);
 
+private:
+    friend struct HelpOverlayProbe;
+
     juce::Rectangle<int> box;
     const juce::TextLayout* layout = nullptr;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HelpTooltipOverlay)
 };

@@ -55,18 +55,25 @@ public:
     /** Registers the text of every control and every knob given, in place of any before. */
     void setupHelpText (std::initializer_list<Target> controls, std::initializer_list<KnobTarget> knobs = {});
 
-    /** The text for a key. */
-    static juce::String helpTextFor (Key key);
-
-    /** The key's name: the parameter ID or the role it is named after. */
-    static juce::String keyName (Key key);
-
     /** The "?" toggle: switches help on or off; either way the box shown so far disappears. */
     void setActive (bool shouldBeActive);
 
     /** The pointer is over component (null once it has left) at position, in the content's
         coordinates. Does nothing while help is off. */
     void updateHelpFor (juce::Component* component, juce::Point<int> position);
+
+    /** The four stage strips' help texts (0 to 3), then their titles (4 to 7). */
+    static const juce::String stripHelp[2 * ovSections::numStrips];
+
+private:
+    friend struct HoverHelpProbe;
+    friend class HelpMouseListener;
+
+    /** The text for a key. */
+    static juce::String helpTextFor (Key key);
+
+    /** The key's name: the parameter ID or the role it is named after. */
+    static juce::String keyName (Key key);
 
     /** The text for a point: of a header or a strip's title band when component is the
         content, else of the nearest registered component from component up to the content. */
@@ -77,9 +84,6 @@ public:
     static juce::Rectangle<int> placeBox (juce::Point<int> pointer, int width, int height,
                                           int contentWidth, int contentHeight);
 
-    /** The four stage strips' help texts (0 to 3), then their titles (4 to 7). */
-    static const juce::String stripHelp[2 * ovSections::numStrips];
-
     juce::Component& content;
 
     bool helpActive = false;
@@ -89,7 +93,6 @@ public:
     std::unordered_map<juce::Component*, juce::String> helpTexts;
     HelpTooltipOverlay& helpOverlay;
 
-private:
     const std::array<juce::Rectangle<int>, 3>& headerAreas;
     const int& stagesTop;
     const bool& stagesCollapsed;

@@ -26,9 +26,8 @@ class OrvaneAudioProcessor;
     STAGES and MASTER, each control bound to its parameter. The shell scales it as a whole.
 
     Every bound is fixed in content pixels and set by resized(); the height follows the
-    collapsed sections (contentHeight). The members are public so that the shell and the
-    tests can reach every child; children are declared in the order they are built, each
-    attachment after its control, so that it is destroyed first. */
+    collapsed sections (contentHeight). Children are declared in the order they are built,
+    each attachment after its control, so that it is destroyed first. */
 class OrvaneEditorContent : public juce::Component,
                             public juce::Timer
 {
@@ -51,26 +50,11 @@ public:
     void resized() override;
     void timerCallback() override;
 
-    /** 141 to 678: the top bar and the headers, plus every open section's body. */
-    int contentHeight() const;
-
-    /** Shows each section's children when it is open, hides them when it is collapsed. */
-    void applySectionVisibility();
-
-    void drawSectionHeader (juce::Graphics& g, int index, const juce::String& title) const;
-
-    /** Styles the knob, adds its slider and caption and attaches it to the parameter. */
-    void styleKnob (Knob& knob, const juce::String& caption, const juce::String& parameterID,
-                    juce::Colour accent);
-
-    /** Rebuilds the preset box's list from the preset folder. */
-    void refreshPresetList();
-
-    /** Gives hoverHelp the text of each control; a knob's slider and caption share one. */
-    void setupHelpText();
-
     /** Run at the end of every layout; the shell fits its scale to the new height there. */
     std::function<void()> onHeightChanged;
+
+private:
+    friend struct OrvaneContentProbe;
 
     OrvaneAudioProcessor& processor;
     OrvaneLookAndFeel lookAndFeel;
@@ -127,8 +111,34 @@ public:
 
     std::unique_ptr<juce::Drawable> logo;
 
-private:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    /** 141 to 678: the top bar and the headers, plus every open section's body. */
+    int contentHeight() const;
+
+    /** Shows each section's children when it is open, hides them when it is collapsed. */
+    void applySectionVisibility();
+
+    void drawSectionHeader (juce::Graphics& g, int index, const juce::String& title) const;
+
+    /** Styles the knob, adds its slider and caption and attaches it to the parameter. */
+    void styleKnob (Knob& knob, const juce::String& caption, const juce::String& parameterID,
+                    juce::Colour accent);
+
+    /** Rebuilds the preset box's list from the preset folder. */
+    void refreshPresetList();
+
+    /** Gives hoverHelp the text of each control; a knob's slider and caption share one. */
+    void setupHelpText();
+
+    /** Where a knob's slider lies: x, and y below the top of its section's body. */
+    struct KnobPlace
+    {
+        Knob OrvaneEditorContent::*knob;
+        int x, dy;
+    };
+
+    static const KnobPlace stagesKnobPlaces[21], masterKnobPlaces[5];
 
     // The constructor's steps, in the order the children are stacked.
     void loadLogo();

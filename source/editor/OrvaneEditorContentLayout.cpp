@@ -21,35 +21,6 @@ const TitleRun kTitleRuns[] = { { "ORVA", 0xFFFFFFFF }, { "N", ovSpice }, { "E",
 // The stage strips' accents, MODULATOR to FEEDBACK; the colour stripe under the top bar too.
 const juce::uint32 kStripAccents[ovSections::numStrips] = { ovViolet, ovBlue, ovSpice, ovRed };
 
-// A knob's slider position: x, and y below the top of its section's body.
-struct KnobPlace
-{
-    OrvaneEditorContent::Knob OrvaneEditorContent::*knob;
-    int x, dy;
-};
-
-// Two knob columns per strip, 102 pixels apart, rows 73 pixels apart.
-const KnobPlace kStagesKnobs[] = {
-    { &OrvaneEditorContent::oscRatioKnob, 30, 66 },    { &OrvaneEditorContent::oscFineKnob, 132, 66 },
-    { &OrvaneEditorContent::srcOscKnob, 30, 139 },     { &OrvaneEditorContent::srcInputKnob, 132, 139 },
-    { &OrvaneEditorContent::modFoldKnob, 30, 212 },
-    { &OrvaneEditorContent::pmIndexKnob, 241, 30 },    { &OrvaneEditorContent::carrierKnob, 343, 30 },
-    { &OrvaneEditorContent::envToIndexKnob, 241, 103 }, { &OrvaneEditorContent::stereoKnob, 343, 103 },
-    { &OrvaneEditorContent::envAtkKnob, 241, 176 },    { &OrvaneEditorContent::envRelKnob, 343, 176 },
-    { &OrvaneEditorContent::pmToneKnob, 241, 249 },
-    { &OrvaneEditorContent::foldsKnob, 452, 30 },      { &OrvaneEditorContent::shapeKnob, 554, 30 },
-    { &OrvaneEditorContent::symmetryKnob, 452, 103 },  { &OrvaneEditorContent::toneKnob, 554, 103 },
-    { &OrvaneEditorContent::envToFoldKnob, 452, 176 },
-    { &OrvaneEditorContent::fbAmountKnob, 663, 30 },   { &OrvaneEditorContent::fbFoldKnob, 765, 30 },
-    { &OrvaneEditorContent::fbToneKnob, 663, 103 },    { &OrvaneEditorContent::driftKnob, 765, 103 },
-};
-
-const KnobPlace kMasterKnobs[] = {
-    { &OrvaneEditorContent::freeHzKnob, 160, 4 }, { &OrvaneEditorContent::glideKnob, 230, 4 },
-    { &OrvaneEditorContent::inTrimKnob, 300, 4 }, { &OrvaneEditorContent::dryWetKnob, 370, 4 },
-    { &OrvaneEditorContent::outTrimKnob, 440, 4 },
-};
-
 const juce::String& versionText()
 {
     static const juce::String text = juce::String ("v") + JucePlugin_VersionString;
@@ -82,6 +53,28 @@ void placeKnob (OrvaneEditorContent::Knob& knob, int x, int y)
     knob.label.setBounds (x - 18, y + 59, 100, 14);
 }
 } // namespace
+
+// Two knob columns per strip, 102 pixels apart, rows 73 pixels apart.
+const OrvaneEditorContent::KnobPlace OrvaneEditorContent::stagesKnobPlaces[] = {
+    { &OrvaneEditorContent::oscRatioKnob, 30, 66 },    { &OrvaneEditorContent::oscFineKnob, 132, 66 },
+    { &OrvaneEditorContent::srcOscKnob, 30, 139 },     { &OrvaneEditorContent::srcInputKnob, 132, 139 },
+    { &OrvaneEditorContent::modFoldKnob, 30, 212 },
+    { &OrvaneEditorContent::pmIndexKnob, 241, 30 },    { &OrvaneEditorContent::carrierKnob, 343, 30 },
+    { &OrvaneEditorContent::envToIndexKnob, 241, 103 }, { &OrvaneEditorContent::stereoKnob, 343, 103 },
+    { &OrvaneEditorContent::envAtkKnob, 241, 176 },    { &OrvaneEditorContent::envRelKnob, 343, 176 },
+    { &OrvaneEditorContent::pmToneKnob, 241, 249 },
+    { &OrvaneEditorContent::foldsKnob, 452, 30 },      { &OrvaneEditorContent::shapeKnob, 554, 30 },
+    { &OrvaneEditorContent::symmetryKnob, 452, 103 },  { &OrvaneEditorContent::toneKnob, 554, 103 },
+    { &OrvaneEditorContent::envToFoldKnob, 452, 176 },
+    { &OrvaneEditorContent::fbAmountKnob, 663, 30 },   { &OrvaneEditorContent::fbFoldKnob, 765, 30 },
+    { &OrvaneEditorContent::fbToneKnob, 663, 103 },    { &OrvaneEditorContent::driftKnob, 765, 103 },
+};
+
+const OrvaneEditorContent::KnobPlace OrvaneEditorContent::masterKnobPlaces[] = {
+    { &OrvaneEditorContent::freeHzKnob, 160, 4 }, { &OrvaneEditorContent::glideKnob, 230, 4 },
+    { &OrvaneEditorContent::inTrimKnob, 300, 4 }, { &OrvaneEditorContent::dryWetKnob, 370, 4 },
+    { &OrvaneEditorContent::outTrimKnob, 440, 4 },
+};
 
 ovSections::Stack OrvaneEditorContent::sectionStack() const
 {
@@ -124,7 +117,7 @@ void OrvaneEditorContent::resized()
     {
         const auto P = stagesTop;
 
-        for (const auto& place : kStagesKnobs)
+        for (const auto& place : stagesKnobPlaces)
             placeKnob (this->*place.knob, place.x, P + place.dy);
 
         oscWaveSelector.setBounds (16, P + 26, 195, 36);
@@ -139,7 +132,7 @@ void OrvaneEditorContent::resized()
         pitchModeSelector.setBounds (12, M + 8, 140, 40);
         pitchLabel.setBounds (12, M + 50, 140, 13);
 
-        for (const auto& place : kMasterKnobs)
+        for (const auto& place : masterKnobPlaces)
             placeKnob (this->*place.knob, place.x, M + place.dy);
 
         oversampleSelector.setBounds (512, M + 8, 100, 40);
@@ -200,13 +193,13 @@ void OrvaneEditorContent::applySectionVisibility()
                          (juce::Component*) &divBox })
         child->setVisible (! stagesCollapsed);
 
-    for (const auto& place : kStagesKnobs)
+    for (const auto& place : stagesKnobPlaces)
     {
         (this->*place.knob).slider.setVisible (! stagesCollapsed);
         (this->*place.knob).label.setVisible (! stagesCollapsed);
     }
 
-    for (const auto& place : kMasterKnobs)
+    for (const auto& place : masterKnobPlaces)
     {
         (this->*place.knob).slider.setVisible (! masterCollapsed);
         (this->*place.knob).label.setVisible (! masterCollapsed);

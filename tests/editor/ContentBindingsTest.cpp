@@ -4,6 +4,7 @@
 #include "editor/ControlBindings.h"
 #include "editor/OrvaneEditorContent.h"
 #include "editor/Palette.h"
+#include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ protected:
     editortest::ScopedSettingsHome home;
     OrvaneAudioProcessor processor;
     OrvaneEditorContent content { processor };
+    OrvaneContentProbe ui { content };
 };
 
 /** Records a parameter's value changes and gestures in the order they arrive. */
@@ -174,32 +176,32 @@ TEST_F (ContentBindingsTest, EveryKnobMovesItsParameterAndFollowsIt)
     };
 
     const Row rows[] = {
-        { &content.oscRatioKnob, "oscRatio", "RATIO", ovViolet, 5.0f, "2x" },
-        { &content.oscFineKnob, "oscFine", "FINE", ovViolet, -100.0f, "-100.0" },
-        { &content.srcOscKnob, "srcOsc", "OSC", ovViolet, 0.25f, "0.250" },
-        { &content.srcInputKnob, "srcInput", "INPUT", ovViolet, 0.75f, "0.750" },
-        { &content.modFoldKnob, "modFold", "FOLD", ovViolet, 0.1f, "0.100" },
-        { &content.pmIndexKnob, "pmIndex", "INDEX", ovBlue, 0.6f, "0.600" },
-        { &content.carrierKnob, "carrier", "CARRIER", ovBlue, 0.5f, "0.500" },
-        { &content.envToIndexKnob, "envToIndex", "ENV>IDX", ovBlue, -0.5f, "-0.500" },
-        { &content.stereoKnob, "stereo", "STEREO", ovBlue, 90.0f, "90.00" },
-        { &content.envAtkKnob, "envAtk", "ATK", ovBlue, 12.0f, "12.00" },
-        { &content.envRelKnob, "envRel", "REL", ovBlue, 150.0f, "150.0" },
-        { &content.pmToneKnob, "pmTone", "TONE", ovBlue, 2500.0f, "2500.0" },
-        { &content.foldsKnob, "folds", "FOLDS", ovSpice, 0.25f, "0.250" },
-        { &content.shapeKnob, "shape", "SHAPE", ovSpice, 0.4f, "0.400" },
-        { &content.symmetryKnob, "symmetry", "SYM", ovSpice, -1.0f, "-1.000" },
-        { &content.toneKnob, "tone", "TONE", ovSpice, 4000.0f, "4000.0" },
-        { &content.envToFoldKnob, "envToFold", "ENV>FLD", ovSpice, 0.99f, "0.990" },
-        { &content.fbAmountKnob, "fbAmount", "AMOUNT", ovRed, 0.05f, "0.050" },
-        { &content.fbFoldKnob, "fbFold", "FOLD", ovRed, 1.0f, "1.000" },
-        { &content.fbToneKnob, "fbTone", "TONE", ovRed, 18000.0f, "18000.0" },
-        { &content.driftKnob, "drift", "DRIFT", ovRed, 0.01f, "0.010" },
-        { &content.freeHzKnob, "freeHz", "FREE HZ", ovSpice, 440.0f, "440.0" },
-        { &content.glideKnob, "glide", "GLIDE", ovSpice, 20.0f, "20.00" },
-        { &content.inTrimKnob, "inTrim", "IN", ovSpice, -24.0f, "-24.00" },
-        { &content.dryWetKnob, "dryWet", "DRY/WET", ovSpice, 0.5f, "0.500" },
-        { &content.outTrimKnob, "outTrim", "OUT", ovSpice, 12.5f, "12.50" },
+        { &ui.oscRatioKnob, "oscRatio", "RATIO", ovViolet, 5.0f, "2x" },
+        { &ui.oscFineKnob, "oscFine", "FINE", ovViolet, -100.0f, "-100.0" },
+        { &ui.srcOscKnob, "srcOsc", "OSC", ovViolet, 0.25f, "0.250" },
+        { &ui.srcInputKnob, "srcInput", "INPUT", ovViolet, 0.75f, "0.750" },
+        { &ui.modFoldKnob, "modFold", "FOLD", ovViolet, 0.1f, "0.100" },
+        { &ui.pmIndexKnob, "pmIndex", "INDEX", ovBlue, 0.6f, "0.600" },
+        { &ui.carrierKnob, "carrier", "CARRIER", ovBlue, 0.5f, "0.500" },
+        { &ui.envToIndexKnob, "envToIndex", "ENV>IDX", ovBlue, -0.5f, "-0.500" },
+        { &ui.stereoKnob, "stereo", "STEREO", ovBlue, 90.0f, "90.00" },
+        { &ui.envAtkKnob, "envAtk", "ATK", ovBlue, 12.0f, "12.00" },
+        { &ui.envRelKnob, "envRel", "REL", ovBlue, 150.0f, "150.0" },
+        { &ui.pmToneKnob, "pmTone", "TONE", ovBlue, 2500.0f, "2500.0" },
+        { &ui.foldsKnob, "folds", "FOLDS", ovSpice, 0.25f, "0.250" },
+        { &ui.shapeKnob, "shape", "SHAPE", ovSpice, 0.4f, "0.400" },
+        { &ui.symmetryKnob, "symmetry", "SYM", ovSpice, -1.0f, "-1.000" },
+        { &ui.toneKnob, "tone", "TONE", ovSpice, 4000.0f, "4000.0" },
+        { &ui.envToFoldKnob, "envToFold", "ENV>FLD", ovSpice, 0.99f, "0.990" },
+        { &ui.fbAmountKnob, "fbAmount", "AMOUNT", ovRed, 0.05f, "0.050" },
+        { &ui.fbFoldKnob, "fbFold", "FOLD", ovRed, 1.0f, "1.000" },
+        { &ui.fbToneKnob, "fbTone", "TONE", ovRed, 18000.0f, "18000.0" },
+        { &ui.driftKnob, "drift", "DRIFT", ovRed, 0.01f, "0.010" },
+        { &ui.freeHzKnob, "freeHz", "FREE HZ", ovSpice, 440.0f, "440.0" },
+        { &ui.glideKnob, "glide", "GLIDE", ovSpice, 20.0f, "20.00" },
+        { &ui.inTrimKnob, "inTrim", "IN", ovSpice, -24.0f, "-24.00" },
+        { &ui.dryWetKnob, "dryWet", "DRY/WET", ovSpice, 0.5f, "0.500" },
+        { &ui.outTrimKnob, "outTrim", "OUT", ovSpice, 12.5f, "12.50" },
     };
 
     for (const auto& row : rows)
@@ -238,7 +240,7 @@ TEST_F (ContentBindingsTest, EveryKnobMovesItsParameterAndFollowsIt)
 
 TEST_F (ContentBindingsTest, RatioKnobShowsAndReadsRatioTexts)
 {
-    auto& slider = content.oscRatioKnob.slider;
+    auto& slider = ui.oscRatioKnob.slider;
     EXPECT_EQ (slider.getTextFromValue (slider.getValue()), "1x");
     EXPECT_EQ (slider.getValueFromText ("3x"), 6.0);
 
@@ -246,8 +248,8 @@ TEST_F (ContentBindingsTest, RatioKnobShowsAndReadsRatioTexts)
     EXPECT_EQ (plain ("oscRatio"), 6.0f);
 
     // Every other knob parses typed text with its parameter's own function.
-    EXPECT_NEAR (content.freeHzKnob.slider.getValueFromText ("440"), 440.0, 1.0e-3);
-    EXPECT_NEAR (content.pmIndexKnob.slider.getValueFromText ("0.5"), 0.5, 1.0e-6);
+    EXPECT_NEAR (ui.freeHzKnob.slider.getValueFromText ("440"), 440.0, 1.0e-3);
+    EXPECT_NEAR (ui.pmIndexKnob.slider.getValueFromText ("0.5"), 0.5, 1.0e-6);
 }
 
 TEST_F (ContentBindingsTest, TogglesFollowTheirParameters)
@@ -260,8 +262,8 @@ TEST_F (ContentBindingsTest, TogglesFollowTheirParameters)
         juce::uint32 colour;
     };
 
-    const Row rows[] = { { &content.syncButton, "oscSync", "SYNC", ovViolet },
-                         { &content.bypassButton, "masterBypass", "BYPASS", ovRed } };
+    const Row rows[] = { { &ui.syncButton, "oscSync", "SYNC", ovViolet },
+                         { &ui.bypassButton, "masterBypass", "BYPASS", ovRed } };
 
     for (const auto& row : rows)
     {
@@ -287,7 +289,7 @@ TEST_F (ContentBindingsTest, TogglesFollowTheirParameters)
 
 TEST_F (ContentBindingsTest, DivisionBoxPicksByPosition)
 {
-    auto& box = content.divBox;
+    auto& box = ui.divBox;
     const juce::StringArray texts { "1/1", "1/2", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T" };
     ASSERT_EQ (box.getNumItems(), 8);
 
@@ -320,9 +322,9 @@ TEST_F (ContentBindingsTest, StepSelectorsWriteOneGesturePerPick)
     };
 
     const Row rows[] = {
-        { &content.oscWaveSelector, "oscWave", { "SINE", "TRI", "SAW", "SQR" }, ovViolet },
-        { &content.pitchModeSelector, "pitchMode", { "TRACK", "MIDI", "FREE" }, ovBlue },
-        { &content.oversampleSelector, "oversample", { "OFF", "2X", "4X" }, ovSpice },
+        { &ui.oscWaveSelector, "oscWave", { "SINE", "TRI", "SAW", "SQR" }, ovViolet },
+        { &ui.pitchModeSelector, "pitchMode", { "TRACK", "MIDI", "FREE" }, ovBlue },
+        { &ui.oversampleSelector, "oversample", { "OFF", "2X", "4X" }, ovSpice },
     };
 
     for (const auto& row : rows)
@@ -349,11 +351,11 @@ TEST_F (ContentBindingsTest, StepSelectorsWriteOneGesturePerPick)
     }
 
     EXPECT_EQ (parameter ("oscWave").getValue(), 1.0f); // after the last pick
-    content.oscWaveSelector.onChange (1);
+    ui.oscWaveSelector.onChange (1);
     EXPECT_EQ (parameter ("oscWave").getValue(), 1.0f / 3.0f);
 
     // A click on the selector's right end picks the last step and writes it.
-    auto& os = content.oversampleSelector;
+    auto& os = ui.oversampleSelector;
     os.onChange (0);
     os.mouseDown (editortest::pressAt (os, os.getWidth() - 1, 20));
     EXPECT_EQ (os.index, 2);
@@ -384,7 +386,7 @@ TEST_F (ContentBindingsTest, EveryParameterIsOnScreen)
 
 TEST_F (ContentBindingsTest, ChildrenInTheirZOrder)
 {
-    auto& c = content;
+    auto& c = ui;
     std::vector<juce::Component*> expected { &c.transferDisplay, &c.modScope, &c.presetBox, &c.saveButton,
                                              &c.deleteButton, &c.resetButton, &c.pitchReadout, &c.helpButton,
                                              &c.undoButton, &c.redoButton, &c.helpOverlay, &c.oscWaveSelector };
@@ -415,7 +417,7 @@ TEST_F (ContentBindingsTest, ChildrenInTheirZOrder)
     ASSERT_EQ (expected.size(), 75u);
 
     // The help overlay is brought to the front by every layout; the rest keep their order.
-    std::vector<juce::Component*> actual (c.getChildren().begin(), c.getChildren().end());
+    std::vector<juce::Component*> actual (content.getChildren().begin(), content.getChildren().end());
     ASSERT_EQ (actual.size(), 75u);
     EXPECT_EQ (actual.back(), &c.helpOverlay);
     actual.pop_back();
@@ -423,7 +425,7 @@ TEST_F (ContentBindingsTest, ChildrenInTheirZOrder)
     EXPECT_EQ (actual, expected);
 
     // Every child draws with the content's look-and-feel.
-    for (auto* child : c.getChildren())
+    for (auto* child : content.getChildren())
         EXPECT_EQ (&child->getLookAndFeel(), &c.lookAndFeel);
 }
 
@@ -434,12 +436,13 @@ TEST_F (ContentBindingsTest, OpensBeforeTheSelectorsAreInStep)
     setFromHost ("pitchMode", 1.0f);
     setFromHost ("oversample", 2.0f);
     OrvaneEditorContent fresh (processor);
+    const auto freshUi = inside (fresh);
 
-    EXPECT_EQ (fresh.oscWaveSelector.index, 0);
-    EXPECT_EQ (fresh.pitchModeSelector.index, 0);
-    EXPECT_EQ (fresh.oversampleSelector.index, 0);
-    EXPECT_EQ (fresh.presetBox.getSelectedId(), 0);
-    EXPECT_EQ (fresh.presetBox.getTextWhenNothingSelected(), "-- no preset --");
+    EXPECT_EQ (freshUi.oscWaveSelector.index, 0);
+    EXPECT_EQ (freshUi.pitchModeSelector.index, 0);
+    EXPECT_EQ (freshUi.oversampleSelector.index, 0);
+    EXPECT_EQ (freshUi.presetBox.getSelectedId(), 0);
+    EXPECT_EQ (freshUi.presetBox.getTextWhenNothingSelected(), "-- no preset --");
     EXPECT_TRUE (fresh.isOpaque());
     EXPECT_TRUE (fresh.isTimerRunning());
     EXPECT_EQ (fresh.getTimerInterval(), 33);
@@ -447,14 +450,14 @@ TEST_F (ContentBindingsTest, OpensBeforeTheSelectorsAreInStep)
 
 TEST_F (ContentBindingsTest, TopBarButtons)
 {
-    EXPECT_EQ (content.helpButton.getName(), "?");
-    EXPECT_EQ (content.helpButton.getButtonText(), "?");
-    EXPECT_TRUE (content.helpButton.getClickingTogglesState());
-    EXPECT_EQ (content.helpButton.findColour (juce::TextButton::buttonOnColourId).getARGB(), 0xD9FFB846u);
-    EXPECT_EQ (content.deleteButton.findColour (juce::TextButton::textColourOffId), juce::Colour (ovRed));
-    EXPECT_EQ (content.pitchReadout.findColour (juce::Label::textColourId), juce::Colour (ovBlue));
-    EXPECT_FALSE (content.undoButton.isRedo);
-    EXPECT_TRUE (content.redoButton.isRedo);
+    EXPECT_EQ (ui.helpButton.getName(), "?");
+    EXPECT_EQ (ui.helpButton.getButtonText(), "?");
+    EXPECT_TRUE (ui.helpButton.getClickingTogglesState());
+    EXPECT_EQ (ui.helpButton.findColour (juce::TextButton::buttonOnColourId).getARGB(), 0xD9FFB846u);
+    EXPECT_EQ (ui.deleteButton.findColour (juce::TextButton::textColourOffId), juce::Colour (ovRed));
+    EXPECT_EQ (ui.pitchReadout.findColour (juce::Label::textColourId), juce::Colour (ovBlue));
+    EXPECT_FALSE (ui.undoButton.isRedo);
+    EXPECT_TRUE (ui.redoButton.isRedo);
 
     // RESET returns every parameter to its default in one undo step; the arrows undo and redo.
     setFromHost ("folds", 0.9f);
@@ -464,17 +467,17 @@ TEST_F (ContentBindingsTest, TopBarButtons)
     juce::MemoryBlock flushed;
     processor.getStateInformation (flushed);
 
-    content.resetButton.onClick();
+    ui.resetButton.onClick();
     for (auto* p : processor.getParameters())
         EXPECT_NEAR (p->getValue(), p->getDefaultValue(), 1.0e-6f) << p->getName (64);
 
     processor.getStateInformation (flushed);
     ASSERT_TRUE (processor.undoManager.canUndo());
-    content.undoButton.onClick();
+    ui.undoButton.onClick();
     EXPECT_NEAR (plain ("folds"), 0.9f, 1.0e-6f);
     EXPECT_EQ (plain ("oversample"), 2.0f);
     EXPECT_EQ (plain ("masterBypass"), 1.0f);
 
-    content.redoButton.onClick();
+    ui.redoButton.onClick();
     EXPECT_NEAR (plain ("folds"), 0.25f, 1.0e-6f);
 }

@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "editor/GlyphText.h"
 #include "editor/OrvaneEditorContent.h"
+#include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -53,18 +54,18 @@ std::vector<juce::Component*> knobParts (std::initializer_list<Knob*> knobs)
     return parts;
 }
 
-std::vector<juce::Component*> displayChildren (OrvaneEditorContent& c)
+std::vector<juce::Component*> displayChildren (const OrvaneContentProbe& c)
 {
     return { &c.transferDisplay, &c.modScope };
 }
 
-std::vector<juce::Component*> topBarChildren (OrvaneEditorContent& c)
+std::vector<juce::Component*> topBarChildren (const OrvaneContentProbe& c)
 {
     return { &c.presetBox, &c.saveButton, &c.deleteButton, &c.resetButton, &c.pitchReadout,
              &c.helpButton, &c.undoButton, &c.redoButton };
 }
 
-std::vector<juce::Component*> stagesChildren (OrvaneEditorContent& c)
+std::vector<juce::Component*> stagesChildren (const OrvaneContentProbe& c)
 {
     std::vector<juce::Component*> children { &c.oscWaveSelector };
 
@@ -83,7 +84,7 @@ std::vector<juce::Component*> stagesChildren (OrvaneEditorContent& c)
     return children;
 }
 
-std::vector<juce::Component*> masterChildren (OrvaneEditorContent& c)
+std::vector<juce::Component*> masterChildren (const OrvaneContentProbe& c)
 {
     std::vector<juce::Component*> children { &c.pitchModeSelector, &c.pitchLabel };
 
@@ -129,29 +130,31 @@ TEST_F (ContentLayoutTest, SectionGeometryForEveryCollapseCombination)
     {
         SCOPED_TRACE (juce::String ("D ") + (c.d ? "1" : "0") + " S " + (c.s ? "1" : "0") + " M " + (c.m ? "1" : "0"));
         auto& ui = open (c.d, c.s, c.m);
+        const auto in = inside (ui);
 
         EXPECT_EQ (ui.getWidth(), 860);
         EXPECT_EQ (ui.getHeight(), c.height);
-        EXPECT_EQ (ui.contentHeight(), c.height);
-        EXPECT_EQ (ui.headerAreas[0], Rect (8, 53, 844, 22));
-        EXPECT_EQ (ui.headerAreas[1], Rect (8, c.stagesHeaderY, 844, 22));
-        EXPECT_EQ (ui.headerAreas[2], Rect (8, c.masterHeaderY, 844, 22));
-        EXPECT_EQ (ui.stagesTop, c.stagesTop);
-        EXPECT_EQ (ui.masterTop, c.masterTop);
+        EXPECT_EQ (in.contentHeight(), c.height);
+        EXPECT_EQ (in.headerAreas[0], Rect (8, 53, 844, 22));
+        EXPECT_EQ (in.headerAreas[1], Rect (8, c.stagesHeaderY, 844, 22));
+        EXPECT_EQ (in.headerAreas[2], Rect (8, c.masterHeaderY, 844, 22));
+        EXPECT_EQ (in.stagesTop, c.stagesTop);
+        EXPECT_EQ (in.masterTop, c.masterTop);
 
         // The help overlay covers everything, above every other child.
-        EXPECT_EQ (ui.helpOverlay.getBounds(), Rect (0, 0, 860, c.height));
-        EXPECT_EQ (ui.getChildren().getLast(), &ui.helpOverlay);
+        EXPECT_EQ (in.helpOverlay.getBounds(), Rect (0, 0, 860, c.height));
+        EXPECT_EQ (ui.getChildren().getLast(), &in.helpOverlay);
     }
 }
 
 TEST_F (ContentLayoutTest, EveryChildWhereTheTablesPutItWithAllOpen)
 {
     auto& c = open (false, false, false);
+    const auto in = inside (c);
     constexpr int P = 223, M = 584;
 
     // Top bar: the preset controls start 14 pixels after the title block's right edge R.
-    const auto R = titleBlockRight (c.lookAndFeel);
+    const auto R = titleBlockRight (in.lookAndFeel);
     ASSERT_GT (R, 100);
     ASSERT_LT (R, 290) << "the readout would not reach its full width";
 
@@ -162,35 +165,35 @@ TEST_F (ContentLayoutTest, EveryChildWhereTheTablesPutItWithAllOpen)
     };
 
     const Place places[] = {
-        { &c.presetBox, { R + 14, 8, 170, 28 } },
-        { &c.saveButton, { R + 190, 8, 54, 28 } },
-        { &c.deleteButton, { R + 248, 8, 44, 28 } },
-        { &c.pitchReadout, { R + 304, 8, 860 - R - 560, 28 } },
-        { &c.helpButton, { 610, 8, 24, 28 } },
-        { &c.resetButton, { 640, 8, 60, 28 } },
-        { &c.undoButton, { 706, 8, 24, 28 } },
-        { &c.redoButton, { 736, 8, 24, 28 } },
-        { &c.transferDisplay, { 8, 75, 418, 120 } },
-        { &c.modScope, { 434, 75, 418, 120 } },
-        { &c.oscWaveSelector, { 16, P + 26, 195, 36 } },
-        { &c.syncButton, { 122, P + 219, 84, 22 } },
-        { &c.divBox, { 122, P + 247, 84, 22 } },
-        { &c.pitchModeSelector, { 12, M + 8, 140, 40 } },
-        { &c.pitchLabel, { 12, M + 50, 140, 13 } },
-        { &c.oversampleSelector, { 512, M + 8, 100, 40 } },
-        { &c.osLabel, { 512, M + 50, 100, 13 } },
-        { &c.bypassButton, { 628, M + 24, 64, 24 } },
-        { &c.inMeter, { 712, M + 6, 12, 56 } },
-        { &c.inLabel, { 700, M + 63, 36, 12 } },
-        { &c.outMeter, { 752, M + 6, 12, 56 } },
-        { &c.outLabel, { 740, M + 63, 36, 12 } },
+        { &in.presetBox, { R + 14, 8, 170, 28 } },
+        { &in.saveButton, { R + 190, 8, 54, 28 } },
+        { &in.deleteButton, { R + 248, 8, 44, 28 } },
+        { &in.pitchReadout, { R + 304, 8, 860 - R - 560, 28 } },
+        { &in.helpButton, { 610, 8, 24, 28 } },
+        { &in.resetButton, { 640, 8, 60, 28 } },
+        { &in.undoButton, { 706, 8, 24, 28 } },
+        { &in.redoButton, { 736, 8, 24, 28 } },
+        { &in.transferDisplay, { 8, 75, 418, 120 } },
+        { &in.modScope, { 434, 75, 418, 120 } },
+        { &in.oscWaveSelector, { 16, P + 26, 195, 36 } },
+        { &in.syncButton, { 122, P + 219, 84, 22 } },
+        { &in.divBox, { 122, P + 247, 84, 22 } },
+        { &in.pitchModeSelector, { 12, M + 8, 140, 40 } },
+        { &in.pitchLabel, { 12, M + 50, 140, 13 } },
+        { &in.oversampleSelector, { 512, M + 8, 100, 40 } },
+        { &in.osLabel, { 512, M + 50, 100, 13 } },
+        { &in.bypassButton, { 628, M + 24, 64, 24 } },
+        { &in.inMeter, { 712, M + 6, 12, 56 } },
+        { &in.inLabel, { 700, M + 63, 36, 12 } },
+        { &in.outMeter, { 752, M + 6, 12, 56 } },
+        { &in.outLabel, { 740, M + 63, 36, 12 } },
     };
 
     for (const auto& place : places)
         EXPECT_EQ (place.child->getBounds(), place.bounds) << place.child->getName() << " at " << place.bounds.toString();
 
     // With room enough the readout ends 6 pixels before the "?" button.
-    EXPECT_EQ (c.pitchReadout.getRight(), 604);
+    EXPECT_EQ (in.pitchReadout.getRight(), 604);
 
     struct KnobPlace
     {
@@ -199,21 +202,21 @@ TEST_F (ContentLayoutTest, EveryChildWhereTheTablesPutItWithAllOpen)
     };
 
     const KnobPlace knobs[] = {
-        { &c.oscRatioKnob, 30, P + 66, 12, P + 125 },     { &c.oscFineKnob, 132, P + 66, 114, P + 125 },
-        { &c.srcOscKnob, 30, P + 139, 12, P + 198 },      { &c.srcInputKnob, 132, P + 139, 114, P + 198 },
-        { &c.modFoldKnob, 30, P + 212, 12, P + 271 },
-        { &c.pmIndexKnob, 241, P + 30, 223, P + 89 },     { &c.carrierKnob, 343, P + 30, 325, P + 89 },
-        { &c.envToIndexKnob, 241, P + 103, 223, P + 162 }, { &c.stereoKnob, 343, P + 103, 325, P + 162 },
-        { &c.envAtkKnob, 241, P + 176, 223, P + 235 },    { &c.envRelKnob, 343, P + 176, 325, P + 235 },
-        { &c.pmToneKnob, 241, P + 249, 223, P + 308 },
-        { &c.foldsKnob, 452, P + 30, 434, P + 89 },       { &c.shapeKnob, 554, P + 30, 536, P + 89 },
-        { &c.symmetryKnob, 452, P + 103, 434, P + 162 },  { &c.toneKnob, 554, P + 103, 536, P + 162 },
-        { &c.envToFoldKnob, 452, P + 176, 434, P + 235 },
-        { &c.fbAmountKnob, 663, P + 30, 645, P + 89 },    { &c.fbFoldKnob, 765, P + 30, 747, P + 89 },
-        { &c.fbToneKnob, 663, P + 103, 645, P + 162 },    { &c.driftKnob, 765, P + 103, 747, P + 162 },
-        { &c.freeHzKnob, 160, M + 4, 142, M + 63 },       { &c.glideKnob, 230, M + 4, 212, M + 63 },
-        { &c.inTrimKnob, 300, M + 4, 282, M + 63 },       { &c.dryWetKnob, 370, M + 4, 352, M + 63 },
-        { &c.outTrimKnob, 440, M + 4, 422, M + 63 },
+        { &in.oscRatioKnob, 30, P + 66, 12, P + 125 },     { &in.oscFineKnob, 132, P + 66, 114, P + 125 },
+        { &in.srcOscKnob, 30, P + 139, 12, P + 198 },      { &in.srcInputKnob, 132, P + 139, 114, P + 198 },
+        { &in.modFoldKnob, 30, P + 212, 12, P + 271 },
+        { &in.pmIndexKnob, 241, P + 30, 223, P + 89 },     { &in.carrierKnob, 343, P + 30, 325, P + 89 },
+        { &in.envToIndexKnob, 241, P + 103, 223, P + 162 }, { &in.stereoKnob, 343, P + 103, 325, P + 162 },
+        { &in.envAtkKnob, 241, P + 176, 223, P + 235 },    { &in.envRelKnob, 343, P + 176, 325, P + 235 },
+        { &in.pmToneKnob, 241, P + 249, 223, P + 308 },
+        { &in.foldsKnob, 452, P + 30, 434, P + 89 },       { &in.shapeKnob, 554, P + 30, 536, P + 89 },
+        { &in.symmetryKnob, 452, P + 103, 434, P + 162 },  { &in.toneKnob, 554, P + 103, 536, P + 162 },
+        { &in.envToFoldKnob, 452, P + 176, 434, P + 235 },
+        { &in.fbAmountKnob, 663, P + 30, 645, P + 89 },    { &in.fbFoldKnob, 765, P + 30, 747, P + 89 },
+        { &in.fbToneKnob, 663, P + 103, 645, P + 162 },    { &in.driftKnob, 765, P + 103, 747, P + 162 },
+        { &in.freeHzKnob, 160, M + 4, 142, M + 63 },       { &in.glideKnob, 230, M + 4, 212, M + 63 },
+        { &in.inTrimKnob, 300, M + 4, 282, M + 63 },       { &in.dryWetKnob, 370, M + 4, 352, M + 63 },
+        { &in.outTrimKnob, 440, M + 4, 422, M + 63 },
     };
 
     for (const auto& k : knobs)
@@ -227,13 +230,14 @@ TEST_F (ContentLayoutTest, EveryChildWhereTheTablesPutItWithAllOpen)
 TEST_F (ContentLayoutTest, ChildrenStayApartAndInsideTheirSection)
 {
     auto& c = open (false, false, false);
+    const auto in = inside (c);
 
     // Each section's children lie inside its body; the top bar's inside the bar.
     const std::pair<std::vector<juce::Component*>, Rect> sections[] = {
-        { topBarChildren (c), { 0, 0, 860, 44 } },
-        { displayChildren (c), { 0, 75, 860, 120 } },
-        { stagesChildren (c), { 0, c.stagesTop, 860, 333 } },
-        { masterChildren (c), { 0, c.masterTop, 860, 84 } },
+        { topBarChildren (in), { 0, 0, 860, 44 } },
+        { displayChildren (in), { 0, 75, 860, 120 } },
+        { stagesChildren (in), { 0, in.stagesTop, 860, 333 } },
+        { masterChildren (in), { 0, in.masterTop, 860, 84 } },
     };
 
     std::vector<juce::Component*> all;
@@ -251,9 +255,9 @@ TEST_F (ContentLayoutTest, ChildrenStayApartAndInsideTheirSection)
 
     // The MASTER knobs stand 70 pixels apart, so their 100-pixel captions overlap their
     // neighbours'; nothing else overlaps.
-    const auto masterCaptions = std::vector<juce::Component*> { &c.freeHzKnob.label, &c.glideKnob.label,
-                                                                &c.inTrimKnob.label, &c.dryWetKnob.label,
-                                                                &c.outTrimKnob.label };
+    const auto masterCaptions = std::vector<juce::Component*> { &in.freeHzKnob.label, &in.glideKnob.label,
+                                                                &in.inTrimKnob.label, &in.dryWetKnob.label,
+                                                                &in.outTrimKnob.label };
     auto isMasterCaption = [&] (juce::Component* child)
     {
         return std::find (masterCaptions.begin(), masterCaptions.end(), child) != masterCaptions.end();
@@ -277,40 +281,42 @@ TEST_F (ContentLayoutTest, VisibilityFollowsTheSections)
         const bool d = (combination & 1) != 0, s = (combination & 2) != 0, m = (combination & 4) != 0;
         SCOPED_TRACE (combination);
         auto& c = open (d, s, m);
+        const auto in = inside (c);
 
-        for (auto* child : displayChildren (c))
+        for (auto* child : displayChildren (in))
             EXPECT_EQ (child->isVisible(), ! d);
 
-        ASSERT_EQ (stagesChildren (c).size(), 45u);
+        ASSERT_EQ (stagesChildren (in).size(), 45u);
 
-        for (auto* child : stagesChildren (c))
+        for (auto* child : stagesChildren (in))
             EXPECT_EQ (child->isVisible(), ! s);
 
-        ASSERT_EQ (masterChildren (c).size(), 19u);
+        ASSERT_EQ (masterChildren (in).size(), 19u);
 
-        for (auto* child : masterChildren (c))
+        for (auto* child : masterChildren (in))
             EXPECT_EQ (child->isVisible(), ! m);
 
-        for (auto* child : topBarChildren (c))
+        for (auto* child : topBarChildren (in))
             EXPECT_TRUE (child->isVisible());
 
-        EXPECT_TRUE (c.helpOverlay.isVisible());
+        EXPECT_TRUE (in.helpOverlay.isVisible());
     }
 }
 
 TEST_F (ContentLayoutTest, CollapsedChildrenKeepTheirBoundsAndReturnAtTheNewTop)
 {
     auto& c = open (false, false, false);
-    const auto stages = stagesChildren (c);
+    const auto in = inside (c);
+    const auto stages = stagesChildren (in);
     std::vector<Rect> before;
 
     for (auto* child : stages)
         before.push_back (child->getBounds());
 
-    const auto bypassBefore = c.bypassButton.getBounds();
+    const auto bypassBefore = in.bypassButton.getBounds();
 
     c.mouseDown (pressAt (c, 100, 210)); // STAGES header
-    ASSERT_TRUE (c.stagesCollapsed);
+    ASSERT_TRUE (in.stagesCollapsed);
 
     for (size_t i = 0; i < stages.size(); ++i)
     {
@@ -318,13 +324,13 @@ TEST_F (ContentLayoutTest, CollapsedChildrenKeepTheirBoundsAndReturnAtTheNewTop)
         EXPECT_EQ (stages[i]->getBounds(), before[i]);
     }
 
-    EXPECT_EQ (c.bypassButton.getBounds(), bypassBefore.translated (0, -333));
+    EXPECT_EQ (in.bypassButton.getBounds(), bypassBefore.translated (0, -333));
 
     // With DISPLAY collapsed too, expanding STAGES lays it out 120 pixels higher.
     c.mouseDown (pressAt (c, 100, 60));
     c.mouseDown (pressAt (c, 100, 90));
-    ASSERT_FALSE (c.stagesCollapsed);
-    ASSERT_EQ (c.stagesTop, 103);
+    ASSERT_FALSE (in.stagesCollapsed);
+    ASSERT_EQ (in.stagesTop, 103);
 
     for (size_t i = 0; i < stages.size(); ++i)
     {
@@ -336,6 +342,7 @@ TEST_F (ContentLayoutTest, CollapsedChildrenKeepTheirBoundsAndReturnAtTheNewTop)
 TEST_F (ContentLayoutTest, HeaderClickStoresTheFlagInTheTreeAndTheSettingsFile)
 {
     auto& c = open (false, false, false);
+    const auto in = inside (c);
     processor.apvts.state.removeProperty ("displayCollapsed", nullptr);
     auto* props = processor.uiSettings.props.get();
     ASSERT_NE (props, nullptr);
@@ -345,12 +352,12 @@ TEST_F (ContentLayoutTest, HeaderClickStoresTheFlagInTheTreeAndTheSettingsFile)
 
     c.mouseDown (pressAt (c, 400, 60));
 
-    EXPECT_TRUE (c.displayCollapsed);
-    EXPECT_FALSE (c.transferDisplay.isVisible());
-    EXPECT_FALSE (c.modScope.isVisible());
+    EXPECT_TRUE (in.displayCollapsed);
+    EXPECT_FALSE (in.transferDisplay.isVisible());
+    EXPECT_FALSE (in.modScope.isVisible());
     EXPECT_EQ (c.getHeight(), 558);
-    EXPECT_EQ (c.headerAreas[1].getY(), 81);
-    EXPECT_EQ (c.headerAreas[2].getY(), 442);
+    EXPECT_EQ (in.headerAreas[1].getY(), 81);
+    EXPECT_EQ (in.headerAreas[2].getY(), 442);
     EXPECT_GE (heightChanges, 1);
 
     const auto stored = processor.apvts.state.getProperty ("displayCollapsed");
@@ -371,7 +378,7 @@ TEST_F (ContentLayoutTest, HeaderClickStoresTheFlagInTheTreeAndTheSettingsFile)
     EXPECT_EQ (value->getStringAttribute ("val"), "1");
 
     c.mouseDown (pressAt (c, 400, 60));
-    EXPECT_FALSE (c.displayCollapsed);
+    EXPECT_FALSE (in.displayCollapsed);
     EXPECT_FALSE ((bool) processor.apvts.state.getProperty ("displayCollapsed"));
     EXPECT_EQ (props->getValue ("displayCollapsed"), "0");
     EXPECT_EQ (c.getHeight(), 678);
@@ -402,11 +409,13 @@ TEST_F (ContentLayoutTest, WherePressesLand)
 
         auto& c = open (false, false, false);
 
+        const auto in = inside (c);
+
         int heightChanges = 0;
         c.onHeightChanged = [&] { ++heightChanges; };
         c.mouseDown (pressAt (c, press.x, press.y));
 
-        const bool flags[] = { c.displayCollapsed, c.stagesCollapsed, c.masterCollapsed };
+        const bool flags[] = { in.displayCollapsed, in.stagesCollapsed, in.masterCollapsed };
 
         for (int section = 0; section < 3; ++section)
         {
@@ -421,19 +430,20 @@ TEST_F (ContentLayoutTest, WherePressesLand)
 TEST_F (ContentLayoutTest, AnyButtonTogglesAndADoubleClickTogglesTwice)
 {
     auto& c = open (false, false, false);
+    const auto in = inside (c);
 
     c.mouseDown (pressAt (c, 30, 570, 1, juce::ModifierKeys::rightButtonModifier));
-    EXPECT_TRUE (c.masterCollapsed);
+    EXPECT_TRUE (in.masterCollapsed);
     EXPECT_EQ (c.getHeight(), 594);
 
     c.mouseDown (pressAt (c, 30, 570, 1, juce::ModifierKeys (juce::ModifierKeys::middleButtonModifier
                                                              | juce::ModifierKeys::shiftModifier)));
-    EXPECT_FALSE (c.masterCollapsed);
+    EXPECT_FALSE (in.masterCollapsed);
 
     // A double click is two presses; the header does not move when its own section changes.
     c.mouseDown (pressAt (c, 30, 210, 1));
     c.mouseDown (pressAt (c, 30, 210, 2));
-    EXPECT_FALSE (c.stagesCollapsed);
+    EXPECT_FALSE (in.stagesCollapsed);
     EXPECT_FALSE ((bool) processor.apvts.state.getProperty ("stagesCollapsed"));
     EXPECT_EQ (processor.uiSettings.props->getValue ("stagesCollapsed"), "0");
     EXPECT_EQ (c.getHeight(), 678);
@@ -465,9 +475,11 @@ TEST_F (ContentLayoutTest, OpensWithTheFlagsOnTheStateRoot)
             processor.apvts.state.setProperty ("stagesCollapsed", c.value, nullptr);
 
         OrvaneEditorContent ui (processor);
-        EXPECT_EQ (ui.stagesCollapsed, c.collapsed);
-        EXPECT_FALSE (ui.displayCollapsed);
+
+        const auto in = inside (ui);
+        EXPECT_EQ (in.stagesCollapsed, c.collapsed);
+        EXPECT_FALSE (in.displayCollapsed);
         EXPECT_EQ (ui.getHeight(), c.collapsed ? 345 : 678);
-        EXPECT_EQ (ui.oscRatioKnob.slider.isVisible(), ! c.collapsed);
+        EXPECT_EQ (in.oscRatioKnob.slider.isVisible(), ! c.collapsed);
     }
 }

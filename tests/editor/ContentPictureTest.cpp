@@ -4,6 +4,7 @@
 #include "editor/GlyphText.h"
 #include "editor/OrvaneEditorContent.h"
 #include "editor/Palette.h"
+#include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ TEST_F (ContentPictureTest, AllOpen)
     EXPECT_EQ (countOf (image, runs[2], spice), 0);
 
     const auto versionX = 16.0f + w1 + w2 + w3 + 6.0f;
-    EXPECT_GT (countOf (image, { versionX, 0.0f, (float) content.presetBox.getX() - 14.0f - versionX, 44.0f }, colour (ovDim)), 5);
+    EXPECT_GT (countOf (image, { versionX, 0.0f, (float) inside (content).presetBox.getX() - 14.0f - versionX, 44.0f }, colour (ovDim)), 5);
 
     // Logo: recoloured to 0xFFA6A6A6, fitted into (796.39, 8.7, 51.6, 26.6), centred.
     const juce::Rectangle<float> logoRegion (761.0f, 0.0f, 99.0f, 44.0f);
@@ -172,7 +173,7 @@ TEST_F (ContentPictureTest, AllOpen)
     EXPECT_EQ (pixel (image, 400.0f, 60.0f), colour (ovBgMid));
 
     // Stage strips: panel, accent bar along the top and the title in the accent.
-    const auto P = (float) content.stagesTop;
+    const auto P = (float) inside (content).stagesTop;
 
     for (int i = 0; i < 4; ++i)
     {
@@ -187,7 +188,7 @@ TEST_F (ContentPictureTest, AllOpen)
 
     // The MASTER panel behind its controls; BYPASS off in the button colour, on in its accent
     // at alpha 0xD9.
-    const auto M = (float) content.masterTop;
+    const auto M = (float) inside (content).masterTop;
     EXPECT_EQ (pixel (image, 560.0f, M + 75.0f), colour (ovBgMid));
     EXPECT_EQ (pixel (image, 632.0f, M + 28.0f), colour (ovBgPanel));
 
@@ -229,8 +230,8 @@ TEST_F (ContentPictureTest, MasterCollapsedEndsTenPixelsBelowItsHeader)
     processor.apvts.state.setProperty ("masterCollapsed", 1, nullptr);
     OrvaneEditorContent content (processor);
     const auto image = render (content, "content-master-collapsed.png");
-    ASSERT_EQ (content.getHeight(), content.masterTop + 10);
+    ASSERT_EQ (content.getHeight(), inside (content).masterTop + 10);
 
     expectTriangle (image, 562, true);
-    EXPECT_EQ (pixel (image, 410.0f, (float) content.masterTop + 5.0f), colour (ovBgDark));
+    EXPECT_EQ (pixel (image, 410.0f, (float) inside (content).masterTop + 5.0f), colour (ovBgDark));
 }

@@ -4,6 +4,7 @@
 #include "editor/OrvaneEditorContent.h"
 #include "editor/PitchReadout.h"
 #include "support/ProcessorDriving.h"
+#include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ protected:
     editortest::ScopedSettingsHome home;
     OrvaneAudioProcessor processor;
     OrvaneEditorContent content { processor };
+    OrvaneContentProbe ui { content };
 };
 } // namespace
 
@@ -47,15 +49,15 @@ TEST_F (ContentTimerTest, MetersRiseAtOnceAndDecayPerTick)
         published().inputPeak.store (step.inputPeak);
         published().outputPeak.store (step.outputPeak);
         content.timerCallback();
-        EXPECT_FLOAT_EQ (content.inMeter.level, step.inLevel);
-        EXPECT_FLOAT_EQ (content.outMeter.level, step.outLevel);
+        EXPECT_FLOAT_EQ (ui.inMeter.level, step.inLevel);
+        EXPECT_FLOAT_EQ (ui.outMeter.level, step.outLevel);
     }
 
     // A level that is not a number gives way to the next peak.
-    content.inMeter.level = std::numeric_limits<float>::quiet_NaN();
+    ui.inMeter.level = std::numeric_limits<float>::quiet_NaN();
     published().inputPeak.store (0.25f);
     content.timerCallback();
-    EXPECT_EQ (content.inMeter.level, 0.25f);
+    EXPECT_EQ (ui.inMeter.level, 0.25f);
 }
 
 TEST_F (ContentTimerTest, SelectorsFollowTheirParametersWithoutCallingBack)
@@ -69,11 +71,11 @@ TEST_F (ContentTimerTest, SelectorsFollowTheirParametersWithoutCallingBack)
     };
 
     const Row rows[] = {
-        { &content.oversampleSelector, "oversample", 2.0f, 2 },
-        { &content.pitchModeSelector, "pitchMode", 1.0f, 1 },
-        { &content.oscWaveSelector, "oscWave", 1.0f, 1 },
-        { &content.oscWaveSelector, "oscWave", 3.0f, 3 },
-        { &content.oversampleSelector, "oversample", 0.0f, 0 },
+        { &ui.oversampleSelector, "oversample", 2.0f, 2 },
+        { &ui.pitchModeSelector, "pitchMode", 1.0f, 1 },
+        { &ui.oscWaveSelector, "oscWave", 1.0f, 1 },
+        { &ui.oscWaveSelector, "oscWave", 3.0f, 3 },
+        { &ui.oversampleSelector, "oversample", 0.0f, 0 },
     };
 
     for (const auto& row : rows)
@@ -95,14 +97,14 @@ TEST_F (ContentTimerTest, SelectorsFollowTheirParametersWithoutCallingBack)
     processor.apvts.getParameter ("pitchMode")->setValueNotifyingHost (0.5f);
     processor.apvts.getParameter ("oscWave")->setValueNotifyingHost (1.0f / 3.0f);
     content.timerCallback();
-    EXPECT_EQ (content.pitchModeSelector.index, 1);
-    EXPECT_EQ (content.oscWaveSelector.index, 1);
+    EXPECT_EQ (ui.pitchModeSelector.index, 1);
+    EXPECT_EQ (ui.oscWaveSelector.index, 1);
 
     // An index beyond the selector's items is held to its last item.
-    content.oversampleSelector.items = { "OFF", "2X" };
+    ui.oversampleSelector.items = { "OFF", "2X" };
     setFromHost ("oversample", 2.0f);
     content.timerCallback();
-    EXPECT_EQ (content.oversampleSelector.index, 1);
+    EXPECT_EQ (ui.oversampleSelector.index, 1);
 }
 
 TEST (PitchReadoutText, ForEachMode)
@@ -137,19 +139,19 @@ TEST (PitchReadoutText, ForEachMode)
 TEST_F (ContentTimerTest, ReadoutFollowsTheModeAndThePublishedPitch)
 {
     content.timerCallback();
-    EXPECT_EQ (content.pitchReadout.getText(), "TRACK  0.0 Hz  ~");
+    EXPECT_EQ (ui.pitchReadout.getText(), "TRACK  0.0 Hz  ~");
 
     setFromHost ("pitchMode", 1.0f);
     content.timerCallback();
-    EXPECT_EQ (content.pitchReadout.getText(), "MIDI  D#-1  0.0 Hz");
+    EXPECT_EQ (ui.pitchReadout.getText(), "MIDI  D#-1  0.0 Hz");
 
     published().displayPitchHz.store (110.0f);
     content.timerCallback();
-    EXPECT_EQ (content.pitchReadout.getText(), "MIDI  A1  110.0 Hz");
+    EXPECT_EQ (ui.pitchReadout.getText(), "MIDI  A1  110.0 Hz");
 
     setFromHost ("pitchMode", 2.0f);
     content.timerCallback();
-    EXPECT_EQ (content.pitchReadout.getText(), "FREE  110.0 Hz");
+    EXPECT_EQ (ui.pitchReadout.getText(), "FREE  110.0 Hz");
 }
 
 TEST_F (ContentTimerTest, SectionsFollowARestoredState)
@@ -159,9 +161,9 @@ TEST_F (ContentTimerTest, SectionsFollowARestoredState)
 
     processor.apvts.state.setProperty ("masterCollapsed", true, nullptr);
     content.timerCallback();
-    EXPECT_TRUE (content.masterCollapsed);
+    EXPECT_TRUE (ui.masterCollapsed);
     EXPECT_EQ (content.getHeight(), 678 - 84);
-    EXPECT_FALSE (content.inMeter.isVisible());
+    EXPECT_FALSE (ui.inMeter.isVisible());
     EXPECT_EQ (heightChanges, 1);
 
     // Nothing changed, nothing laid out; nothing is written to the settings file.
@@ -173,31 +175,31 @@ TEST_F (ContentTimerTest, SectionsFollowARestoredState)
     processor.apvts.state.removeProperty ("masterCollapsed", nullptr);
     processor.apvts.state.setProperty ("stagesCollapsed", 1, nullptr);
     content.timerCallback();
-    EXPECT_FALSE (content.masterCollapsed);
-    EXPECT_TRUE (content.stagesCollapsed);
+    EXPECT_FALSE (ui.masterCollapsed);
+    EXPECT_TRUE (ui.stagesCollapsed);
     EXPECT_EQ (content.getHeight(), 345);
 }
 
 TEST_F (ContentTimerTest, UndoArrowsFollowTheHistory)
 {
     content.timerCallback();
-    EXPECT_FALSE (content.undoButton.isEnabled());
-    EXPECT_FALSE (content.redoButton.isEnabled());
+    EXPECT_FALSE (ui.undoButton.isEnabled());
+    EXPECT_FALSE (ui.redoButton.isEnabled());
 
     // An edit reaches the history when the tree takes the parameter's value.
     processor.undoManager.beginNewTransaction();
-    content.foldsKnob.slider.setValue (0.8, juce::sendNotificationSync);
+    ui.foldsKnob.slider.setValue (0.8, juce::sendNotificationSync);
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     content.timerCallback();
-    EXPECT_TRUE (content.undoButton.isEnabled());
-    EXPECT_FALSE (content.redoButton.isEnabled());
+    EXPECT_TRUE (ui.undoButton.isEnabled());
+    EXPECT_FALSE (ui.redoButton.isEnabled());
 
-    content.undoButton.onClick();
+    ui.undoButton.onClick();
     content.timerCallback();
-    EXPECT_FALSE (content.undoButton.isEnabled());
-    EXPECT_TRUE (content.redoButton.isEnabled());
-    EXPECT_NEAR (content.foldsKnob.slider.getValue(), 0.25, 1.0e-6);
+    EXPECT_FALSE (ui.undoButton.isEnabled());
+    EXPECT_TRUE (ui.redoButton.isEnabled());
+    EXPECT_NEAR (ui.foldsKnob.slider.getValue(), 0.25, 1.0e-6);
 }
 
 TEST_F (ContentTimerTest, RunsEveryThirtyThreeMilliseconds)
@@ -205,10 +207,10 @@ TEST_F (ContentTimerTest, RunsEveryThirtyThreeMilliseconds)
     published().inputPeak.store (0.5f);
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
-    while (content.inMeter.level == 0.0f && juce::Time::getMillisecondCounterHiRes() - start < 2000.0)
+    while (ui.inMeter.level == 0.0f && juce::Time::getMillisecondCounterHiRes() - start < 2000.0)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 
-    EXPECT_EQ (content.inMeter.level, 0.5f);
+    EXPECT_EQ (ui.inMeter.level, 0.5f);
     EXPECT_EQ (content.getTimerInterval(), 33);
 }

@@ -3,6 +3,7 @@
 
 #include "PluginProcessor.h"
 #include "editor/OrvaneEditorContent.h"
+#include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
 
     ~ContentTopBarTest() override
     {
-        if (auto* dialog = content.presetManager.getSaveDialog())
+        if (auto* dialog = ui.presetManager.getSaveDialog())
             dialog->exitModalState (0);
 
         editortest::pumpMessages();
@@ -93,17 +94,17 @@ protected:
 
     void saveAs (const juce::String& name)
     {
-        click (content.saveButton);
-        presettest::finishDialog (content.presetManager.getSaveDialog(), name, DialogEnd::saveButton);
-        ASSERT_EQ (content.presetManager.getSaveDialog(), nullptr);
+        click (ui.saveButton);
+        presettest::finishDialog (ui.presetManager.getSaveDialog(), name, DialogEnd::saveButton);
+        ASSERT_EQ (ui.presetManager.getSaveDialog(), nullptr);
     }
 
     /** What the preset box's pop-up does when an item is picked. */
     void pick (const juce::String& name)
     {
-        for (const auto& [id, text] : items (content.presetBox))
+        for (const auto& [id, text] : items (ui.presetBox))
             if (text == name)
-                return content.presetBox.setSelectedId (id, juce::sendNotificationSync);
+                return ui.presetBox.setSelectedId (id, juce::sendNotificationSync);
 
         ADD_FAILURE() << "no preset " << name;
     }
@@ -112,62 +113,63 @@ protected:
     presettest::TempPresetFolder folder;
     OrvaneAudioProcessor processor;
     OrvaneEditorContent content { processor, folder.presets };
+    OrvaneContentProbe ui { content };
     juce::int64 clock = juce::Time::currentTimeMillis();
 };
 
 TEST_F (ContentTopBarTest, SaveLoadDeleteResetUndoAndRedoAsAUserWould)
 {
-    EXPECT_EQ (content.presetBox.getNumItems(), 0);
+    EXPECT_EQ (ui.presetBox.getNumItems(), 0);
 
-    drag (content.foldsKnob.slider, -60.0f);
-    drag (content.shapeKnob.slider, -40.0f);
+    drag (ui.foldsKnob.slider, -60.0f);
+    drag (ui.shapeKnob.slider, -40.0f);
     saveAs ("Bright");
     const auto bright = allValues (processor);
 
-    drag (content.toneKnob.slider, 50.0f);
-    click (content.syncButton);
+    drag (ui.toneKnob.slider, 50.0f);
+    click (ui.syncButton);
     processor.apvts.copyState();
     saveAs ("Dark");
     const auto dark = allValues (processor);
 
-    drag (content.driftKnob.slider, -80.0f);
-    drag (content.foldsKnob.slider, 30.0f);
+    drag (ui.driftKnob.slider, -80.0f);
+    drag (ui.foldsKnob.slider, 30.0f);
     saveAs ("Moving");
     const auto moving = allValues (processor);
 
     EXPECT_NE (bright, dark);
     EXPECT_NE (dark, moving);
-    EXPECT_EQ (content.presetBox.getText(), "Moving");
+    EXPECT_EQ (ui.presetBox.getText(), "Moving");
     const std::vector<std::pair<int, juce::String>> saved { { 1, "Bright" }, { 2, "Dark" }, { 3, "Moving" } };
-    EXPECT_EQ (items (content.presetBox), saved);
+    EXPECT_EQ (items (ui.presetBox), saved);
 
     pick ("Bright");
     expectValuesNear (allValues (processor), bright);
-    EXPECT_NEAR (content.foldsKnob.slider.getValue(), plainValue (processor, "folds"), 1.0e-6);
+    EXPECT_NEAR (ui.foldsKnob.slider.getValue(), plainValue (processor, "folds"), 1.0e-6);
     pick ("Moving");
     expectValuesNear (allValues (processor), moving);
     pick ("Dark");
     expectValuesNear (allValues (processor), dark);
-    EXPECT_TRUE (content.syncButton.getToggleState());
+    EXPECT_TRUE (ui.syncButton.getToggleState());
 
-    click (content.deleteButton);
+    click (ui.deleteButton);
     EXPECT_FALSE (folder.presets.getChildFile ("Dark.xml").exists());
     const std::vector<std::pair<int, juce::String>> left { { 1, "Bright" }, { 2, "Moving" } };
-    EXPECT_EQ (items (content.presetBox), left);
-    EXPECT_EQ (content.presetBox.getSelectedId(), 0);
+    EXPECT_EQ (items (ui.presetBox), left);
+    EXPECT_EQ (ui.presetBox.getSelectedId(), 0);
 
-    click (content.resetButton);
+    click (ui.resetButton);
     for (auto* parameter : processor.getParameters())
         EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << parameter->getName (32);
     const auto defaults = allValues (processor);
 
-    click (content.undoButton);
+    click (ui.undoButton);
     expectValuesNear (allValues (processor), dark);
-    EXPECT_TRUE (content.syncButton.getToggleState());
+    EXPECT_TRUE (ui.syncButton.getToggleState());
 
-    click (content.redoButton);
+    click (ui.redoButton);
     expectValuesNear (allValues (processor), defaults);
-    EXPECT_FALSE (content.syncButton.getToggleState());
+    EXPECT_FALSE (ui.syncButton.getToggleState());
 
     // The files the session left are exactly the two presets.
     EXPECT_EQ (folder.presets.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2);
@@ -176,10 +178,10 @@ TEST_F (ContentTopBarTest, SaveLoadDeleteResetUndoAndRedoAsAUserWould)
 TEST_F (ContentTopBarTest, OneKnobDragIsUndoneInOneStep)
 {
     const auto before = plainValue (processor, "folds");
-    drag (content.foldsKnob.slider, -80.0f);
+    drag (ui.foldsKnob.slider, -80.0f);
     ASSERT_GT (plainValue (processor, "folds"), before + 0.1f);
 
-    click (content.undoButton);
+    click (ui.undoButton);
 
     EXPECT_NEAR (plainValue (processor, "folds"), before, 1.0e-6f);
     EXPECT_FALSE (processor.undoManager.canUndo());
@@ -191,43 +193,43 @@ TEST_F (ContentTopBarTest, OneKnobDragIsUndoneInOneStep)
 TEST_F (ContentTopBarTest, StepPickAfterAKnobDragIsAStepOfItsOwn)
 {
     const auto foldsBefore = plainValue (processor, "folds");
-    drag (content.foldsKnob.slider, -80.0f);
+    drag (ui.foldsKnob.slider, -80.0f);
     const auto foldsEdited = plainValue (processor, "folds");
 
-    auto& selector = content.oscWaveSelector;
+    auto& selector = ui.oscWaveSelector;
     const auto lastStep = content.getLocalPoint (&selector, juce::Point<float> ((float) selector.getWidth() - selector.edgeInset(),
                                                                                (float) selector.getHeight() / 2.0f));
     clickAt (lastStep);
     processor.apvts.copyState();
     ASSERT_EQ (plainValue (processor, "oscWave"), 3.0f);
 
-    click (content.undoButton);
+    click (ui.undoButton);
     EXPECT_EQ (plainValue (processor, "oscWave"), 0.0f);
     EXPECT_EQ (plainValue (processor, "folds"), foldsEdited);
 
-    click (content.undoButton);
+    click (ui.undoButton);
     EXPECT_NEAR (plainValue (processor, "folds"), foldsBefore, 1.0e-6f);
 }
 
 TEST_F (ContentTopBarTest, CollapsingASectionIsNotInTheHistory)
 {
-    drag (content.foldsKnob.slider, -80.0f);
+    drag (ui.foldsKnob.slider, -80.0f);
     const auto edited = plainValue (processor, "folds");
 
-    clickAt (content.headerAreas[1].getCentre().toFloat());
-    ASSERT_TRUE (content.stagesCollapsed);
+    clickAt (ui.headerAreas[1].getCentre().toFloat());
+    ASSERT_TRUE (ui.stagesCollapsed);
 
-    click (content.undoButton);
+    click (ui.undoButton);
 
     EXPECT_LT (plainValue (processor, "folds"), edited);
-    EXPECT_TRUE (content.stagesCollapsed);
+    EXPECT_TRUE (ui.stagesCollapsed);
     EXPECT_TRUE ((bool) processor.apvts.state["stagesCollapsed"]);
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
 
 TEST_F (ContentTopBarTest, EveryControlButTheReadoutsDisplaysAndCaptionsHasHelp)
 {
-    const auto& texts = content.hoverHelp.helpTexts;
+    const auto& texts = inside (ui.hoverHelp).helpTexts;
     EXPECT_EQ (texts.size(), 67u);
 
     std::set<juce::String> distinct;
@@ -237,52 +239,52 @@ TEST_F (ContentTopBarTest, EveryControlButTheReadoutsDisplaysAndCaptionsHasHelp)
 
     EXPECT_EQ (distinct.size(), 41u);
 
-    for (auto* none : std::initializer_list<juce::Component*> { &content.pitchReadout, &content.transferDisplay,
-                                                                &content.modScope, &content.pitchLabel,
-                                                                &content.osLabel, &content.inLabel,
-                                                                &content.outLabel, &content.helpOverlay })
+    for (auto* none : std::initializer_list<juce::Component*> { &ui.pitchReadout, &ui.transferDisplay,
+                                                                &ui.modScope, &ui.pitchLabel,
+                                                                &ui.osLabel, &ui.inLabel,
+                                                                &ui.outLabel, &ui.helpOverlay })
         EXPECT_EQ (texts.count (none), 0u);
 
-    EXPECT_EQ (texts.at (&content.fbToneKnob.label), texts.at (&content.fbToneKnob.slider));
-    EXPECT_NE (texts.at (&content.fbToneKnob.slider), texts.at (&content.toneKnob.slider));
+    EXPECT_EQ (texts.at (&ui.fbToneKnob.label), texts.at (&ui.fbToneKnob.slider));
+    EXPECT_NE (texts.at (&ui.fbToneKnob.slider), texts.at (&ui.toneKnob.slider));
 }
 
 TEST_F (ContentTopBarTest, HelpFollowsThePointerWhileTheToggleIsOn)
 {
-    auto* foldsTextBox = content.foldsKnob.slider.getChildComponent (0);
+    auto* foldsTextBox = ui.foldsKnob.slider.getChildComponent (0);
     ASSERT_NE (foldsTextBox, nullptr);
-    auto& help = content.hoverHelp;
+    const auto help = inside (ui.hoverHelp);
 
     moveTo (centreOf (*foldsTextBox));
     EXPECT_TRUE (help.helpText.isEmpty());
 
-    click (content.helpButton);
+    click (ui.helpButton);
     ASSERT_TRUE (help.helpActive);
     EXPECT_TRUE (help.helpBox.isEmpty());
 
     moveTo (centreOf (*foldsTextBox));
-    EXPECT_EQ (help.helpText, HoverHelp::helpTextFor (HoverHelp::Key::folds));
-    EXPECT_EQ (content.helpOverlay.box, help.helpBox);
+    EXPECT_EQ (help.helpText, HoverHelpProbe::helpTextFor (HoverHelp::Key::folds));
+    EXPECT_EQ (inside (ui.helpOverlay).box, help.helpBox);
 
-    moveTo (centreOf (content.pitchLabel));
+    moveTo (centreOf (ui.pitchLabel));
     EXPECT_TRUE (help.helpText.isEmpty());
-    EXPECT_TRUE (content.helpOverlay.box.isEmpty());
+    EXPECT_TRUE (inside (ui.helpOverlay).box.isEmpty());
 
-    clickAt (content.headerAreas[1].getCentre().toFloat());
-    ASSERT_TRUE (content.stagesCollapsed);
-    moveTo (content.headerAreas[1].getCentre().toFloat() + juce::Point<float> (5.0f, 0.0f));
+    clickAt (ui.headerAreas[1].getCentre().toFloat());
+    ASSERT_TRUE (ui.stagesCollapsed);
+    moveTo (ui.headerAreas[1].getCentre().toFloat() + juce::Point<float> (5.0f, 0.0f));
     EXPECT_EQ (help.helpText, "Click to collapse or expand the STAGES section.");
 
     // Near the right edge the box sits left of the pointer, inside the window.
-    moveTo ({ 850.0f, (float) content.headerAreas[1].getCentreY() });
+    moveTo ({ 850.0f, (float) ui.headerAreas[1].getCentreY() });
     EXPECT_EQ (help.helpBox.getRight(), 850 - 16);
 
-    click (content.helpButton);
+    click (ui.helpButton);
     EXPECT_FALSE (help.helpActive);
     EXPECT_TRUE (help.helpText.isEmpty());
-    EXPECT_TRUE (content.helpOverlay.box.isEmpty());
+    EXPECT_TRUE (inside (ui.helpOverlay).box.isEmpty());
 
-    moveTo (centreOf (content.resetButton));
+    moveTo (centreOf (ui.resetButton));
     EXPECT_TRUE (help.helpText.isEmpty());
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "editor/OpenGLProbe.h"
+#include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,8 @@ TEST_F (EditorShellTest, OpensAtTheStoredScale)
         root.setProperty ("masterCollapsed", collapsed.containsChar ('M'), nullptr);
 
         OpenEditor editor (processor);
+
+        const auto shell = inside (*editor);
         ASSERT_NE (editor.editor, nullptr);
         EXPECT_EQ (editor->getWidth(), c.width);
         EXPECT_EQ (editor->getHeight(), c.height);
@@ -116,16 +119,17 @@ TEST_F (EditorShellTest, OpensAtTheStoredScale)
 
         // The content keeps its own size and is scaled as a whole.
         const auto scale = (float) c.width / 860.0f;
-        EXPECT_EQ (editor->content.getBounds(), juce::Rectangle<int> (0, 0, 860, editor->content.contentHeight()));
-        EXPECT_EQ (editor->content.getTransform(), juce::AffineTransform::scale (scale));
-        EXPECT_EQ (editor->resizer.getBounds(), juce::Rectangle<int> (c.width - 18, c.height - 18, 18, 18));
-        EXPECT_NEAR (editor->constrainer.getFixedAspectRatio(), 860.0 / editor->content.contentHeight(), 1.0e-12);
+        EXPECT_EQ (shell.content.getBounds(), juce::Rectangle<int> (0, 0, 860, inside (shell.content).contentHeight()));
+        EXPECT_EQ (shell.content.getTransform(), juce::AffineTransform::scale (scale));
+        EXPECT_EQ (shell.resizer.getBounds(), juce::Rectangle<int> (c.width - 18, c.height - 18, 18, 18));
+        EXPECT_NEAR (shell.constrainer.getFixedAspectRatio(), 860.0 / inside (shell.content).contentHeight(), 1.0e-12);
     }
 }
 
 TEST_F (EditorShellTest, WindowWidthSetsTheScale)
 {
     OpenEditor editor (processor);
+    const auto shell = inside (*editor);
 
     // 1000 / 860 in single precision, widened: not 1000 / 860 in double precision.
     editor->setSize (1000, editor->getHeight());
@@ -133,8 +137,8 @@ TEST_F (EditorShellTest, WindowWidthSetsTheScale)
     EXPECT_EQ (editor->getHeight(), 788);
     EXPECT_EQ (storedScale(), 1.1627906560897827);
     EXPECT_NEAR (settingsScale(), 1.1627906560897827, 1.0e-12);
-    EXPECT_EQ (editor->content.getTransform(), juce::AffineTransform::scale (1000.0f / 860.0f));
-    EXPECT_EQ (editor->content.getWidth(), 860);
+    EXPECT_EQ (shell.content.getTransform(), juce::AffineTransform::scale (1000.0f / 860.0f));
+    EXPECT_EQ (shell.content.getWidth(), 860);
 
     // The host or the grip resizing through the constrainer keeps the aspect ratio and limits.
     struct Case
@@ -146,7 +150,7 @@ TEST_F (EditorShellTest, WindowWidthSetsTheScale)
     for (const auto& c : { Case { { 0, 0, 1200, 400 }, 1200 }, Case { { 0, 0, 200, 200 }, 430 },
                            Case { { 0, 0, 3000, 3000 }, 1720 } })
     {
-        editor->constrainer.setBoundsForComponent (&*editor, c.asked, false, false, true, true);
+        shell.constrainer.setBoundsForComponent (&*editor, c.asked, false, false, true, true);
         EXPECT_EQ (editor->getWidth(), c.width) << c.asked.toString();
         EXPECT_NEAR (editor->getHeight(), 678.0 * c.width / 860.0, 1.0);
         EXPECT_EQ (storedScale(), (double) ((float) c.width / 860.0f));
@@ -159,28 +163,29 @@ TEST_F (EditorShellTest, WindowWidthSetsTheScale)
 TEST_F (EditorShellTest, PartsInTheirPlaces)
 {
     OpenEditor editor (processor);
+    const auto shell = inside (*editor);
 
     EXPECT_TRUE (editor->isOpaque());
     EXPECT_TRUE (editor->isResizable());
-    EXPECT_EQ (editor->getConstrainer(), &editor->constrainer);
-    EXPECT_EQ (editor->constrainer.getMinimumWidth(), 430);
-    EXPECT_EQ (editor->constrainer.getMinimumHeight(), 100);
-    EXPECT_EQ (editor->constrainer.getMaximumWidth(), 1720);
-    EXPECT_EQ (editor->constrainer.getMaximumHeight(), 6000);
+    EXPECT_EQ (editor->getConstrainer(), &shell.constrainer);
+    EXPECT_EQ (shell.constrainer.getMinimumWidth(), 430);
+    EXPECT_EQ (shell.constrainer.getMinimumHeight(), 100);
+    EXPECT_EQ (shell.constrainer.getMaximumWidth(), 1720);
+    EXPECT_EQ (shell.constrainer.getMaximumHeight(), 6000);
 
     // The corner grip belongs to the window, above the content, not scaled with it; the
     // framework's own grip is off.
     ASSERT_EQ (editor->getNumChildComponents(), 2);
-    EXPECT_EQ (editor->getChildComponent (0), &editor->content);
-    EXPECT_EQ (editor->getChildComponent (1), &editor->resizer);
-    EXPECT_TRUE (editor->resizer.isAlwaysOnTop());
-    EXPECT_TRUE (editor->resizer.isVisible());
+    EXPECT_EQ (editor->getChildComponent (0), &shell.content);
+    EXPECT_EQ (editor->getChildComponent (1), &shell.resizer);
+    EXPECT_TRUE (shell.resizer.isAlwaysOnTop());
+    EXPECT_TRUE (shell.resizer.isVisible());
     EXPECT_TRUE (editor->isTimerRunning());
     EXPECT_EQ (editor->getTimerInterval(), 60);
 
     // OpenGL renders where a context can be made; without a display the framework's own
     // rendering draws.
-    EXPECT_EQ (editor->openGLContext.getTargetComponent() == &*editor, ovOpenGLIsUsable());
+    EXPECT_EQ (shell.openGLContext.getTargetComponent() == &*editor, ovOpenGLIsUsable());
 
     if (std::getenv ("DISPLAY") == nullptr)
     {
@@ -188,19 +193,20 @@ TEST_F (EditorShellTest, PartsInTheirPlaces)
     }
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
-    EXPECT_EQ (image.getPixelAt (100, 45), editortest::snapshot (editor->content).getPixelAt (100, 45));
+    EXPECT_EQ (image.getPixelAt (100, 45), editortest::snapshot (shell.content).getPixelAt (100, 45));
 }
 
 TEST_F (EditorShellTest, CollapsingASectionRefitsTheWindow)
 {
     processor.apvts.state.setProperty ("uiScale", 1.5, nullptr);
     OpenEditor editor (processor);
-    auto& content = editor->content;
+    const auto shell = inside (*editor);
+    auto& content = shell.content;
 
     content.mouseDown (editortest::pressAt (content, 100, 60)); // DISPLAY at scale 1.5
     EXPECT_EQ (editor->getWidth(), 1290);
     EXPECT_EQ (editor->getHeight(), 837);
-    EXPECT_NEAR (editor->constrainer.getFixedAspectRatio(), 860.0 / 558.0, 1.0e-12);
+    EXPECT_NEAR (shell.constrainer.getFixedAspectRatio(), 860.0 / 558.0, 1.0e-12);
 
     editor->setSize (860, 837);
     EXPECT_EQ (editor->getHeight(), 558);
@@ -208,13 +214,14 @@ TEST_F (EditorShellTest, CollapsingASectionRefitsTheWindow)
 
     content.mouseDown (editortest::pressAt (content, 100, 60));
     EXPECT_EQ (editor->getHeight(), 678);
-    EXPECT_EQ (editor->resizer.getBounds(), juce::Rectangle<int> (842, 660, 18, 18));
+    EXPECT_EQ (shell.resizer.getBounds(), juce::Rectangle<int> (842, 660, 18, 18));
 }
 
 TEST_F (EditorShellTest, NudgeReturnsToTheSameSizeAndScale)
 {
     processor.apvts.state.setProperty ("uiScale", 1.25, nullptr);
     OpenEditor editor (processor);
+    const auto shell = inside (*editor);
     const auto size = editor->getBounds();
     const auto scale = storedScale();
 
@@ -224,7 +231,7 @@ TEST_F (EditorShellTest, NudgeReturnsToTheSameSizeAndScale)
     EXPECT_FALSE (editor->isTimerRunning());
     EXPECT_EQ (editor->getBounds(), size);
     EXPECT_EQ (storedScale(), scale);
-    EXPECT_EQ (editor->content.getTransform(), juce::AffineTransform::scale (1.25f));
+    EXPECT_EQ (shell.content.getTransform(), juce::AffineTransform::scale (1.25f));
     ASSERT_GE (sizes.sizes.size(), 2u);
     EXPECT_EQ (sizes.sizes.front(), juce::Point<int> (size.getWidth() + 1, size.getHeight()));
     EXPECT_EQ (sizes.sizes.back(), juce::Point<int> (size.getWidth(), size.getHeight()));

@@ -3,6 +3,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "editor/OpenGLProbe.h"
+#include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -106,14 +107,17 @@ TEST (EditorWindow, OpensAndClosesFiftyTimesWhileAudioRuns)
 
         if (cycle == 0)
         {
+            const auto shell = inside (*editor);
+            const auto ui = inside (shell.content);
+
             // The first context takes a while to make; then the ticks and the nudge follow.
-            EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->openGLContext.isAttached()
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return shell.openGLContext.isAttached()
                                                         && ! editor->isTimerRunning()
-                                                        && editor->content.inMeter.level > 0.1f; }, 5000));
+                                                        && ui.inMeter.level > 0.1f; }, 5000));
             EXPECT_TRUE (ovOpenGLIsUsable()) << "the display offers no OpenGL context";
-            EXPECT_EQ (editor->openGLContext.getTargetComponent(), editor);
+            EXPECT_EQ (shell.openGLContext.getTargetComponent(), editor);
             EXPECT_EQ (editor->getBounds().getWidth(), 860);
-            EXPECT_TRUE (editor->content.pitchReadout.getText().startsWith ("TRACK  "));
+            EXPECT_TRUE (ui.pitchReadout.getText().startsWith ("TRACK  "));
         }
 
         // Long enough for frames, the content's ticks and the 60 ms nudge.

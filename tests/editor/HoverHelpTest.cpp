@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "editor/HoverHelp.h"
 #include "editor/Palette.h"
+#include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +91,8 @@ TEST (HelpTexts, EveryParameterAndEveryOtherControlHasItsText)
     for (int i = 0; i < (int) HoverHelp::Key::count; ++i)
     {
         const auto key = (HoverHelp::Key) i;
-        keys.add (HoverHelp::keyName (key));
-        EXPECT_TRUE (HoverHelp::helpTextFor (key).isNotEmpty()) << keys[i];
+        keys.add (HoverHelpProbe::keyName (key));
+        EXPECT_TRUE (HoverHelpProbe::helpTextFor (key).isNotEmpty()) << keys[i];
     }
 
     EXPECT_EQ (keys.size(), 41);
@@ -99,11 +100,11 @@ TEST (HelpTexts, EveryParameterAndEveryOtherControlHasItsText)
     expectedKeys.sort (false);
     EXPECT_EQ (keys, expectedKeys);
 
-    EXPECT_EQ (HoverHelp::helpTextFor (HoverHelp::Key::undoButton),
+    EXPECT_EQ (HoverHelpProbe::helpTextFor (HoverHelp::Key::undoButton),
                "Undo the last edit (in-plugin - independent of host undo, so it also covers RESET and preset loads).");
-    EXPECT_EQ (HoverHelp::helpTextFor (HoverHelp::Key::oscRatio),
+    EXPECT_EQ (HoverHelpProbe::helpTextFor (HoverHelp::Key::oscRatio),
                "RATIO - the modulator's frequency as a multiple of the base pitch, in 12 steps from 0.25x to 8x.");
-    EXPECT_EQ (HoverHelp::helpTextFor (HoverHelp::Key::masterBypass),
+    EXPECT_EQ (HoverHelpProbe::helpTextFor (HoverHelp::Key::masterBypass),
                "Bypass the plugin with a short crossfade - passes the input through unprocessed.");
     EXPECT_FALSE (keys.contains ("pitchReadout"));
 }
@@ -132,12 +133,12 @@ TEST (HelpTexts, EachKeyHasTheTextOfItsName)
     ASSERT_EQ (std::size (keys), (size_t) Key::count);
 
     for (const auto& [key, name] : keys)
-        EXPECT_EQ (HoverHelp::keyName (key), name);
+        EXPECT_EQ (HoverHelpProbe::keyName (key), name);
 
     // Spot checks that a text describes its own control.
-    EXPECT_TRUE (HoverHelp::helpTextFor (Key::folds).startsWith ("FOLDS - "));
-    EXPECT_TRUE (HoverHelp::helpTextFor (Key::fbTone).startsWith ("TONE - low-pass tone control inside the feedback"));
-    EXPECT_EQ (HoverHelp::helpTextFor (Key::outMeter), "Output level meter.");
+    EXPECT_TRUE (HoverHelpProbe::helpTextFor (Key::folds).startsWith ("FOLDS - "));
+    EXPECT_TRUE (HoverHelpProbe::helpTextFor (Key::fbTone).startsWith ("TONE - low-pass tone control inside the feedback"));
+    EXPECT_EQ (HoverHelpProbe::helpTextFor (Key::outMeter), "Output level meter.");
 }
 
 TEST_F (HoverHelpTest, WithHelpOffNothingChanges)
@@ -145,10 +146,10 @@ TEST_F (HoverHelpTest, WithHelpOffNothingChanges)
     help.updateHelpFor (&knobSlider, { 50, 340 });
     help.updateHelpFor (&content, headerAreas[1].getCentre());
 
-    EXPECT_TRUE (help.helpText.isEmpty());
-    EXPECT_TRUE (help.helpBox.isEmpty());
-    EXPECT_EQ (help.helpLayout.getNumLines(), 0);
-    EXPECT_TRUE (overlay.box.isEmpty());
+    EXPECT_TRUE (inside (help).helpText.isEmpty());
+    EXPECT_TRUE (inside (help).helpBox.isEmpty());
+    EXPECT_EQ (inside (help).helpLayout.getNumLines(), 0);
+    EXPECT_TRUE (inside (overlay).box.isEmpty());
 }
 
 TEST_F (HoverHelpTest, ControlsShowTheirTextAndChildrenTheirControls)
@@ -165,7 +166,7 @@ TEST_F (HoverHelpTest, ControlsShowTheirTextAndChildrenTheirControls)
         { "slider", &knobSlider, foldsText },
         { "caption of the knob", &knobCaption, foldsText },
         { "the slider's text box", knobTextBox(), foldsText },
-        { "a control in a group", &groupButton, HoverHelp::helpTextFor (HoverHelp::Key::masterBypass) },
+        { "a control in a group", &groupButton, HoverHelpProbe::helpTextFor (HoverHelp::Key::masterBypass) },
         { "the group itself", &group, {} },
         { "a caption without help", &caption, {} },
         { "nothing", nullptr, {} },
@@ -174,12 +175,12 @@ TEST_F (HoverHelpTest, ControlsShowTheirTextAndChildrenTheirControls)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (help.textFor (c.component, { 100, 100 }), c.expected);
+        EXPECT_EQ (inside (help).textFor (c.component, { 100, 100 }), c.expected);
     }
 
     // The walk stops at the content: a text registered for the content never shows.
-    help.helpTexts[&content] = "never";
-    EXPECT_EQ (help.textFor (&group, { 450, 580 }), "");
+    inside (help).helpTexts[&content] = "never";
+    EXPECT_EQ (inside (help).textFor (&group, { 450, 580 }), "");
 }
 
 TEST_F (HoverHelpTest, HeadersAnswerOpenOrCollapsed)
@@ -194,10 +195,10 @@ TEST_F (HoverHelpTest, HeadersAnswerOpenOrCollapsed)
         {
             const auto& header = headerAreas[(size_t) i];
             const auto expected = juce::String ("Click to collapse or expand the ") + names[i] + " section.";
-            EXPECT_EQ (help.textFor (&content, header.getTopLeft()), expected);
-            EXPECT_EQ (help.textFor (&content, header.getBottomRight() - juce::Point<int> (1, 1)), expected);
-            EXPECT_EQ (help.textFor (&content, header.getBottomLeft()), "");
-            EXPECT_EQ (help.textFor (&content, header.getTopRight()), "");
+            EXPECT_EQ (inside (help).textFor (&content, header.getTopLeft()), expected);
+            EXPECT_EQ (inside (help).textFor (&content, header.getBottomRight() - juce::Point<int> (1, 1)), expected);
+            EXPECT_EQ (inside (help).textFor (&content, header.getBottomLeft()), "");
+            EXPECT_EQ (inside (help).textFor (&content, header.getTopRight()), "");
         }
     }
 }
@@ -222,7 +223,7 @@ TEST_F (HoverHelpTest, StripTitleBandsAnswerButNotTheirGaps)
     {
         SCOPED_TRACE (juce::String (c.x) + ", stagesTop + " + juce::String (c.dy) + (c.collapsed ? ", collapsed" : ""));
         stagesCollapsed = c.collapsed;
-        EXPECT_EQ (help.textFor (&content, { c.x, stagesTop + c.dy }), c.strip ? HoverHelp::stripHelp[*c.strip] : "");
+        EXPECT_EQ (inside (help).textFor (&content, { c.x, stagesTop + c.dy }), c.strip ? HoverHelp::stripHelp[*c.strip] : "");
     }
 }
 
@@ -245,7 +246,7 @@ TEST (HelpBoxPlacement, SitsRightBelowThePointerAndFlipsAtTheFarEdges)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (HoverHelp::placeBox (c.pointer, c.w, c.h, c.contentW, c.contentH), c.expected)
+        EXPECT_EQ (HoverHelpProbe::placeBox (c.pointer, c.w, c.h, c.contentW, c.contentH), c.expected)
             << c.pointer.toString();
 }
 
@@ -256,18 +257,18 @@ TEST_F (HoverHelpTest, BoxFitsTheLaidOutTextBesideThePointer)
 
     help.updateHelpFor (&knobSlider, pointer);
 
-    EXPECT_EQ (help.helpText, foldsText);
-    ASSERT_GT (help.helpLayout.getNumLines(), 1);
-    EXPECT_LE (help.helpLayout.getWidth(), 280.0f);
+    EXPECT_EQ (inside (help).helpText, foldsText);
+    ASSERT_GT (inside (help).helpLayout.getNumLines(), 1);
+    EXPECT_LE (inside (help).helpLayout.getWidth(), 280.0f);
 
-    const auto w = (int) std::ceil (help.helpLayout.getWidth()) + 18;
-    const auto h = (int) std::ceil (help.helpLayout.getHeight()) + 18;
-    EXPECT_EQ (help.helpBox, juce::Rectangle<int> (66, 360, w, h));
-    EXPECT_EQ (overlay.box, help.helpBox);
-    EXPECT_EQ (overlay.layout, &help.helpLayout);
+    const auto w = (int) std::ceil (inside (help).helpLayout.getWidth()) + 18;
+    const auto h = (int) std::ceil (inside (help).helpLayout.getHeight()) + 18;
+    EXPECT_EQ (inside (help).helpBox, juce::Rectangle<int> (66, 360, w, h));
+    EXPECT_EQ (inside (overlay).box, inside (help).helpBox);
+    EXPECT_EQ (inside (overlay).layout, &inside (help).helpLayout);
 
     // Balanced lines: the last line is not left much shorter than the others.
-    const auto& lines = help.helpLayout;
+    const auto& lines = inside (help).helpLayout;
     EXPECT_GT (lines.getLine (lines.getNumLines() - 1).getLineBoundsX().getLength(),
                0.5f * lines.getLine (0).getLineBoundsX().getLength());
 }
@@ -276,17 +277,17 @@ TEST_F (HoverHelpTest, MovingWithinOneControlMovesTheBoxButKeepsItsLayout)
 {
     help.setActive (true);
     help.updateHelpFor (&knobSlider, { 50, 340 });
-    const auto firstBox = help.helpBox;
+    const auto firstBox = inside (help).helpBox;
 
     // A mark on the layout survives only if it is not laid out again.
-    help.helpLayout.addLine (std::make_unique<juce::TextLayout::Line>());
-    const auto lines = help.helpLayout.getNumLines();
+    inside (help).helpLayout.addLine (std::make_unique<juce::TextLayout::Line>());
+    const auto lines = inside (help).helpLayout.getNumLines();
 
     help.updateHelpFor (&knobCaption, { 60, 395 });
 
-    EXPECT_EQ (help.helpLayout.getNumLines(), lines);
-    EXPECT_EQ (help.helpBox, firstBox.translated (10, 55));
-    EXPECT_EQ (overlay.box, help.helpBox);
+    EXPECT_EQ (inside (help).helpLayout.getNumLines(), lines);
+    EXPECT_EQ (inside (help).helpBox, firstBox.translated (10, 55));
+    EXPECT_EQ (inside (overlay).box, inside (help).helpBox);
 }
 
 TEST_F (HoverHelpTest, TurningHelpOffOrOnClearsTheBox)
@@ -296,15 +297,15 @@ TEST_F (HoverHelpTest, TurningHelpOffOrOnClearsTheBox)
         SCOPED_TRACE (turnOn ? "switched on again" : "switched off");
         help.setActive (true);
         help.updateHelpFor (&knobSlider, { 50, 340 });
-        ASSERT_FALSE (overlay.box.isEmpty());
+        ASSERT_FALSE (inside (overlay).box.isEmpty());
 
         help.setActive (turnOn);
 
-        EXPECT_EQ (help.helpActive, turnOn);
-        EXPECT_TRUE (help.helpText.isEmpty());
-        EXPECT_TRUE (help.helpBox.isEmpty());
-        EXPECT_TRUE (overlay.box.isEmpty());
-        EXPECT_EQ (overlay.layout, nullptr);
+        EXPECT_EQ (inside (help).helpActive, turnOn);
+        EXPECT_TRUE (inside (help).helpText.isEmpty());
+        EXPECT_TRUE (inside (help).helpBox.isEmpty());
+        EXPECT_TRUE (inside (overlay).box.isEmpty());
+        EXPECT_EQ (inside (overlay).layout, nullptr);
     }
 }
 
@@ -316,18 +317,18 @@ TEST_F (HoverHelpTest, ListenerFollowsThePointerInContentCoordinatesAndHidesOnEx
 
     // (5, 7) in the caption is (25, 397) in the content.
     listener.mouseEnter (mouseEventAt (knobCaption, { 5.0f, 7.0f }));
-    EXPECT_EQ (help.helpText, foldsText);
-    EXPECT_EQ (help.helpBox.getPosition(), juce::Point<int> (41, 417));
+    EXPECT_EQ (inside (help).helpText, foldsText);
+    EXPECT_EQ (inside (help).helpBox.getPosition(), juce::Point<int> (41, 417));
 
     listener.mouseMove (mouseEventAt (knobCaption, { 15.0f, 7.0f }));
-    EXPECT_EQ (help.helpBox.getPosition(), juce::Point<int> (51, 417));
+    EXPECT_EQ (inside (help).helpBox.getPosition(), juce::Point<int> (51, 417));
 
     listener.mouseExit (mouseEventAt (knobCaption, { 15.0f, 7.0f }));
-    EXPECT_TRUE (help.helpText.isEmpty());
-    EXPECT_TRUE (overlay.box.isEmpty());
+    EXPECT_TRUE (inside (help).helpText.isEmpty());
+    EXPECT_TRUE (inside (overlay).box.isEmpty());
 
     listener.mouseEnter (mouseEventAt (content, { 300.0f, 200.0f }));
-    EXPECT_TRUE (help.helpBox.isEmpty());
+    EXPECT_TRUE (inside (help).helpBox.isEmpty());
 
     content.removeMouseListener (&listener);
 }
@@ -343,7 +344,7 @@ TEST_F (HoverHelpTest, OverlayPaintsThePanelOutlineAndTextAndTakesNoClicks)
 
     help.setActive (true);
     help.updateHelpFor (&knobSlider, { 50, 340 });
-    const auto box = help.helpBox;
+    const auto box = inside (help).helpBox;
     const auto image = editortest::snapshot (overlay);
 
     EXPECT_EQ (image.getPixelAt (box.getX() + 4, box.getBottom() - 3), juce::Colour (ovBgPanel));
