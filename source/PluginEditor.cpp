@@ -36,7 +36,8 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& pr
     setResizable (true, false);
     setConstrainer (&constrainer);
 
-    const auto scale = (float) GlobalUiSettings::scaleFrom (processorRef.apvts.state.getProperty (GlobalUiSettings::kScaleKey));
+    const auto& stored = processorRef.apvts.state.getProperty (GlobalUiSettings::kScaleKey);
+    const auto scale = (float) GlobalUiSettings::scaleFrom (stored);
 
     // Sets sizes directly: only the host and the grip are held to the constrainer's limits.
     setSize (roundToPixels ((float) kContentWidth * scale), roundToPixels ((float) content.getHeight() * scale));

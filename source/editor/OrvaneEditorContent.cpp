@@ -222,8 +222,9 @@ void OrvaneEditorContent::addStepSelector (StepSlider& selector, juce::Colour co
     addAndMakeVisible (selector);
 }
 
-void OrvaneEditorContent::bindToggle (juce::TextButton& button, const juce::String& text, const juce::String& parameterID,
-                                      juce::Colour colour, std::unique_ptr<ButtonAttachment>& slot)
+void OrvaneEditorContent::bindToggle (juce::TextButton& button, const juce::String& text,
+                                      const juce::String& parameterID, juce::Colour colour,
+                                      std::unique_ptr<ButtonAttachment>& slot)
 {
     button.setButtonText (text);
     button.setClickingTogglesState (true);
@@ -274,7 +275,8 @@ bool OrvaneEditorContent::readCollapsedFlags()
 
     for (int section = 0; section < 3; ++section)
     {
-        const auto collapsed = GlobalUiSettings::collapsedFrom (apvts.state.getProperty (GlobalUiSettings::kCollapsedKeys[section]));
+        const auto& stored = apvts.state.getProperty (GlobalUiSettings::kCollapsedKeys[section]);
+        const auto collapsed = GlobalUiSettings::collapsedFrom (stored);
         changed = changed || collapsed != collapsedFlag (section);
         collapsedFlag (section) = collapsed;
     }
