@@ -287,17 +287,10 @@ bool OrvaneEditorContent::readCollapsedFlags()
 void OrvaneEditorContent::timerCallback()
 {
     updateMeters();
-
-    transferDisplay.repaint();
-    modScope.repaint();
-
+    repaintDisplays();
     updateUndoArrows();
     updateStepSelectors();
-
-    // A restored state may bring other section flags.
-    if (readCollapsedFlags())
-        applySectionChange();
-
+    updateSectionFlags();
     updatePitchReadout();
 }
 
@@ -313,6 +306,12 @@ void OrvaneEditorContent::updateMeters()
         meter->level = decayed > peak ? decayed : peak;
         meter->repaint();
     }
+}
+
+void OrvaneEditorContent::repaintDisplays()
+{
+    transferDisplay.repaint();
+    modScope.repaint();
 }
 
 void OrvaneEditorContent::updateUndoArrows()
@@ -337,6 +336,13 @@ void OrvaneEditorContent::updateStepSelectors()
             selector->repaint();
         }
     }
+}
+
+void OrvaneEditorContent::updateSectionFlags()
+{
+    // A restored state may bring other section flags.
+    if (readCollapsedFlags())
+        applySectionChange();
 }
 
 void OrvaneEditorContent::updatePitchReadout()

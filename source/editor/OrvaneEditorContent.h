@@ -170,8 +170,10 @@ private:
 
     // The timer's jobs.
     void updateMeters();
+    void repaintDisplays();
     void updateUndoArrows();
     void updateStepSelectors();
+    void updateSectionFlags();
     void updatePitchReadout();
 
     /** Shows and hides the sections' children for new flags, then fits the height and repaints. */
