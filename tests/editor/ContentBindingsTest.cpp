@@ -478,3 +478,128 @@ TEST_F (ContentBindingsTest, TopBarButtons)
     content.redoButton.onClick();
     EXPECT_NEAR (plain ("folds"), 0.25f, 1.0e-6f);
 }
+
+namespace
+{
+juce::Label& valueBoxOf (Knob& knob)
+{
+    auto* box = dynamic_cast<juce::Label*> (knob.slider.getChildComponent (0));
+    EXPECT_NE (box, nullptr);
+    return *box;
+}
+
+/** The bounds of the pixels between the box's rounded ends that differ from its background
+    colour: where the text is drawn. */
+juce::Rectangle<int> inkBounds (const juce::Image& image, float scale)
+{
+    const auto margin = (int) std::ceil (3.0f * scale);
+    juce::Rectangle<int> ink;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = margin; x < image.getWidth() - margin; ++x)
+            if (image.getPixelAt (x, y) != juce::Colour (ovBgMid))
+                ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+    return ink;
+}
+} // namespace
+
+// While a value is typed, the editor shows it where the box drew it: the same font, colour
+// and centred line, inside the 16-pixel box, whatever the text and the window's scale.
+TEST_F (ContentBindingsTest, ValueBoxShowsItsTextInPlaceWhileEdited)
+{
+    const std::vector<Knob*> knobs {
+        &content.oscRatioKnob, &content.oscFineKnob, &content.srcOscKnob, &content.srcInputKnob,
+        &content.modFoldKnob, &content.pmIndexKnob, &content.carrierKnob, &content.envToIndexKnob,
+        &content.stereoKnob, &content.envAtkKnob, &content.envRelKnob, &content.pmToneKnob,
+        &content.foldsKnob, &content.shapeKnob, &content.symmetryKnob, &content.toneKnob,
+        &content.envToFoldKnob, &content.fbAmountKnob, &content.fbFoldKnob, &content.fbToneKnob,
+        &content.driftKnob, &content.freeHzKnob, &content.glideKnob, &content.inTrimKnob,
+        &content.dryWetKnob, &content.outTrimKnob,
+    };
+
+    const auto numbers = content.lookAndFeel.numbersFont (14.0f);
+
+    for (auto* knob : knobs)
+    {
+        auto& slider = knob->slider;
+        auto& box = valueBoxOf (*knob);
+        const auto accent = slider.findColour (juce::Slider::textBoxTextColourId);
+
+        for (auto end : { slider.getMinimum(), slider.getMaximum() })
+        {
+            slider.setValue (end, juce::sendNotificationSync);
+            const auto text = box.getText();
+            SCOPED_TRACE (text);
+
+            // Where drawLabel puts the line.
+            juce::GlyphArrangement glyphs;
+            const auto area = box.getBorderSize().subtractedFrom (box.getLocalBounds()).toFloat();
+            glyphs.addFittedText (numbers, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Justification::centred, 1);
+            const auto drawn = glyphs.getBoundingBox (0, -1, true).getSmallestIntegerContainer();
+
+            const juce::Rectangle<int> boxInContent = content.getLocalArea (&box, box.getLocalBounds());
+            std::vector<juce::Image> before;
+
+            for (auto scale : { 0.5f, 1.0f, 1.5f, 2.0f })
+                before.push_back (content.createComponentSnapshot (boxInContent, true, scale));
+
+            slider.showTextBox();
+            auto* editor = box.getCurrentTextEditor();
+            ASSERT_NE (editor, nullptr);
+
+            // As after typing: nothing selected, the caret at the end.
+            editor->moveCaretToEnd();
+
+            EXPECT_EQ (editor->getFont().getTypefaceName(), numbers.getTypefaceName());
+            EXPECT_EQ (editor->getFont().getHeight(), 14.0f);
+            EXPECT_EQ (editor->getJustificationType(), juce::Justification::centred);
+            EXPECT_EQ (editor->findColour (juce::TextEditor::textColourId), accent);
+            EXPECT_EQ (editor->findColour (juce::TextEditor::highlightedTextColourId), accent);
+            EXPECT_EQ (editor->findColour (juce::TextEditor::backgroundColourId).getAlpha(), 0);
+            EXPECT_EQ (editor->getBounds(), box.getLocalBounds());
+            EXPECT_LE (editor->getTextHeight(), box.getHeight());
+
+            const auto typed = editor->getTextBounds ({ 0, text.length() }).getBounds();
+            EXPECT_TRUE (box.getLocalBounds().contains (typed)) << typed.toString();
+            EXPECT_LE (std::abs (typed.getX() - drawn.getX()), 1) << typed.toString() << " " << drawn.toString();
+            EXPECT_LE (std::abs (typed.getRight() - drawn.getRight()), 1) << typed.toString() << " " << drawn.toString();
+            EXPECT_LE (std::abs (typed.getY() - drawn.getY()), 1) << typed.toString() << " " << drawn.toString();
+            EXPECT_LE (std::abs (typed.getBottom() - drawn.getBottom()), 1) << typed.toString() << " " << drawn.toString();
+
+            // Painted through the content at each scale: the digits cover the same pixels,
+            // none cut off by the box.
+            int i = 0;
+
+            for (auto scale : { 0.5f, 1.0f, 1.5f, 2.0f })
+            {
+                SCOPED_TRACE (scale);
+                const auto editing = content.createComponentSnapshot (boxInContent, true, scale);
+                const auto inkBefore = inkBounds (before[(size_t) i], scale);
+                const auto inkEditing = inkBounds (editing, scale);
+                ASSERT_FALSE (inkBefore.isEmpty());
+                EXPECT_LE (std::abs (inkEditing.getX() - inkBefore.getX()), 1) << inkEditing.toString() << " " << inkBefore.toString();
+                EXPECT_LE (std::abs (inkEditing.getRight() - inkBefore.getRight()), 1) << inkEditing.toString() << " " << inkBefore.toString();
+                EXPECT_LE (std::abs (inkEditing.getY() - inkBefore.getY()), 1) << inkEditing.toString() << " " << inkBefore.toString();
+                EXPECT_LE (std::abs (inkEditing.getBottom() - inkBefore.getBottom()), 1) << inkEditing.toString() << " " << inkBefore.toString();
+
+                // Everywhere else, corners included, the box looks as it did.
+                const auto textArea = inkBefore.expanded (1);
+
+                for (int y = 0; y < editing.getHeight(); ++y)
+                    for (int x = 0; x < editing.getWidth(); ++x)
+                    {
+                        if (textArea.contains (x, y))
+                            continue;
+
+                        ASSERT_EQ (editing.getPixelAt (x, y), before[(size_t) i].getPixelAt (x, y)) << x << ", " << y;
+                    }
+
+                ++i;
+            }
+
+            slider.hideTextBox (true);
+        }
+    }
+}
