@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Knob = OrvaneEditorContent::Knob;
@@ -502,6 +504,14 @@ juce::Rectangle<int> inkBounds (const juce::Image& image, float scale)
 
     return ink;
 }
+
+/** Each edge of a within one pixel of b's. */
+void expectEdgesWithinOnePixel (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    for (auto [edgeA, edgeB] : { std::pair { a.getX(), b.getX() }, std::pair { a.getRight(), b.getRight() },
+                                 std::pair { a.getY(), b.getY() }, std::pair { a.getBottom(), b.getBottom() } })
+        EXPECT_LE (std::abs (edgeA - edgeB), 1) << a.toString() << " against " << b.toString();
+}
 } // namespace
 
 // While a value is typed, the editor shows it where the box drew it: the same font, colour
@@ -519,6 +529,7 @@ TEST_F (ContentBindingsTest, ValueBoxShowsItsTextInPlaceWhileEdited)
     };
 
     const auto numbers = content.lookAndFeel.numbersFont (14.0f);
+    const float scales[] = { 0.5f, 1.0f, 1.5f, 2.0f };
 
     for (auto* knob : knobs)
     {
@@ -542,7 +553,7 @@ TEST_F (ContentBindingsTest, ValueBoxShowsItsTextInPlaceWhileEdited)
             const juce::Rectangle<int> boxInContent = content.getLocalArea (&box, box.getLocalBounds());
             std::vector<juce::Image> before;
 
-            for (auto scale : { 0.5f, 1.0f, 1.5f, 2.0f })
+            for (auto scale : scales)
                 before.push_back (content.createComponentSnapshot (boxInContent, true, scale));
 
             slider.showTextBox();
@@ -563,26 +574,19 @@ TEST_F (ContentBindingsTest, ValueBoxShowsItsTextInPlaceWhileEdited)
 
             const auto typed = editor->getTextBounds ({ 0, text.length() }).getBounds();
             EXPECT_TRUE (box.getLocalBounds().contains (typed)) << typed.toString();
-            EXPECT_LE (std::abs (typed.getX() - drawn.getX()), 1) << typed.toString() << " " << drawn.toString();
-            EXPECT_LE (std::abs (typed.getRight() - drawn.getRight()), 1) << typed.toString() << " " << drawn.toString();
-            EXPECT_LE (std::abs (typed.getY() - drawn.getY()), 1) << typed.toString() << " " << drawn.toString();
-            EXPECT_LE (std::abs (typed.getBottom() - drawn.getBottom()), 1) << typed.toString() << " " << drawn.toString();
+            expectEdgesWithinOnePixel (typed, drawn);
 
             // Painted through the content at each scale: the digits cover the same pixels,
             // none cut off by the box.
-            int i = 0;
-
-            for (auto scale : { 0.5f, 1.0f, 1.5f, 2.0f })
+            for (size_t i = 0; i < std::size (scales); ++i)
             {
+                const auto scale = scales[i];
                 SCOPED_TRACE (scale);
                 const auto editing = content.createComponentSnapshot (boxInContent, true, scale);
-                const auto inkBefore = inkBounds (before[(size_t) i], scale);
+                const auto inkBefore = inkBounds (before[i], scale);
                 const auto inkEditing = inkBounds (editing, scale);
                 ASSERT_FALSE (inkBefore.isEmpty());
-                EXPECT_LE (std::abs (inkEditing.getX() - inkBefore.getX()), 1) << inkEditing.toString() << " " << inkBefore.toString();
-                EXPECT_LE (std::abs (inkEditing.getRight() - inkBefore.getRight()), 1) << inkEditing.toString() << " " << inkBefore.toString();
-                EXPECT_LE (std::abs (inkEditing.getY() - inkBefore.getY()), 1) << inkEditing.toString() << " " << inkBefore.toString();
-                EXPECT_LE (std::abs (inkEditing.getBottom() - inkBefore.getBottom()), 1) << inkEditing.toString() << " " << inkBefore.toString();
+                expectEdgesWithinOnePixel (inkEditing, inkBefore);
 
                 // Everywhere else, corners included, the box looks as it did.
                 const auto textArea = inkBefore.expanded (1);
@@ -593,10 +597,8 @@ TEST_F (ContentBindingsTest, ValueBoxShowsItsTextInPlaceWhileEdited)
                         if (textArea.contains (x, y))
                             continue;
 
-                        ASSERT_EQ (editing.getPixelAt (x, y), before[(size_t) i].getPixelAt (x, y)) << x << ", " << y;
+                        ASSERT_EQ (editing.getPixelAt (x, y), before[i].getPixelAt (x, y)) << x << ", " << y;
                     }
-
-                ++i;
             }
 
             slider.hideTextBox (true);

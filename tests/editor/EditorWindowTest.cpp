@@ -197,7 +197,7 @@ TEST (EditorWindow, SaveDialogTakesANameTypedAtOnce)
 
     ASSERT_EQ (content.presetManager.getSaveDialog(), dialog);
     EXPECT_EQ (field->getText(), "Lead/Bass");
-    EXPECT_EQ (dynamic_cast<juce::Label*> (dialog->getCustomComponent (0))->getText(), "A name cannot contain / or \\");
+    EXPECT_EQ (presettest::refusalShown (*dialog), "A name cannot contain / or \\");
     EXPECT_FALSE (folder.presets.exists());
 
     for (int i = 0; i < 5; ++i)
