@@ -490,15 +490,15 @@ juce::Label& valueBoxOf (Knob& knob)
     return *box;
 }
 
-/** The bounds of the pixels between the box's rounded ends that differ from its background
-    colour: where the text is drawn. */
-juce::Rectangle<int> inkBounds (const juce::Image& image, float scale)
+/** The bounds of the pixels of the box (at those pixels of the image), between its rounded
+    ends, that differ from its background colour: where the text is drawn. */
+juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> box, float scale)
 {
     const auto margin = (int) std::ceil (3.0f * scale);
     juce::Rectangle<int> ink;
 
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = margin; x < image.getWidth() - margin; ++x)
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX() + margin; x < box.getRight() - margin; ++x)
             if (image.getPixelAt (x, y) != juce::Colour (ovBgMid))
                 ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
 
@@ -550,11 +550,17 @@ TEST_F (ContentBindingsTest, ValueBoxShowsItsTextInPlaceWhileEdited)
                                   juce::Justification::centred, 1);
             const auto drawn = glyphs.getBoundingBox (0, -1, true).getSmallestIntegerContainer();
 
-            const juce::Rectangle<int> boxInContent = content.getLocalArea (&box, box.getLocalBounds());
+            // Pictures of the content around the box. Their corner lies on even content
+            // coordinates, whole pixels at every scale here, so that the box lands on the
+            // same fractions of a pixel as in the window, where the shell scales the content
+            // from its origin.
+            const auto boxInContent = content.getLocalArea (&box, box.getLocalBounds());
+            const auto around = boxInContent.expanded (2).withPosition (boxInContent.getX() / 2 * 2 - 2,
+                                                                        boxInContent.getY() / 2 * 2 - 2);
             std::vector<juce::Image> before;
 
             for (auto scale : scales)
-                before.push_back (content.createComponentSnapshot (boxInContent, true, scale));
+                before.push_back (content.createComponentSnapshot (around, true, scale));
 
             slider.showTextBox();
             auto* editor = box.getCurrentTextEditor();
@@ -582,13 +588,18 @@ TEST_F (ContentBindingsTest, ValueBoxShowsItsTextInPlaceWhileEdited)
             {
                 const auto scale = scales[i];
                 SCOPED_TRACE (scale);
-                const auto editing = content.createComponentSnapshot (boxInContent, true, scale);
-                const auto inkBefore = inkBounds (before[i], scale);
-                const auto inkEditing = inkBounds (editing, scale);
+                const auto editing = content.createComponentSnapshot (around, true, scale);
+                const auto boxArea = (boxInContent - around.getPosition()).toFloat() * scale;
+                const auto boxPixels = juce::Rectangle<int>::leftTopRightBottom (
+                    (int) std::ceil (boxArea.getX()), (int) std::ceil (boxArea.getY()),
+                    (int) std::floor (boxArea.getRight()), (int) std::floor (boxArea.getBottom()));
+                const auto inkBefore = inkBounds (before[i], boxPixels, scale);
+                const auto inkEditing = inkBounds (editing, boxPixels, scale);
                 ASSERT_FALSE (inkBefore.isEmpty());
                 expectEdgesWithinOnePixel (inkEditing, inkBefore);
 
-                // Everywhere else, corners included, the box looks as it did.
+                // Everywhere else, the box's corners and its surroundings included, the
+                // picture is as it was.
                 const auto textArea = inkBefore.expanded (1);
 
                 for (int y = 0; y < editing.getHeight(); ++y)
