@@ -192,14 +192,15 @@ OrvaneEditorContent::~OrvaneEditorContent()
 void OrvaneEditorContent::styleKnob (Knob& knob, const juce::String& caption, const juce::String& parameterID,
                                      juce::Colour accent)
 {
+    // Added first, so that its value box is made by the content's look-and-feel.
     auto& slider = knob.slider;
+    addAndMakeVisible (slider);
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, 16);
     slider.getProperties().set ("accentColour", (int) accent.getARGB());
     slider.setColour (juce::Slider::textBoxTextColourId, accent);
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (ovBgMid));
     slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-    addAndMakeVisible (slider);
 
     knob.label.setText (caption, juce::dontSendNotification);
     knob.label.setJustificationType (juce::Justification::centred);

@@ -256,3 +256,44 @@ void OrvaneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     g.drawLine (cx, cy, tipX, tipY, 1.8f);
     g.fillEllipse (tipX - 2.0f, tipY - 2.0f, 4.0f, 4.0f);
 }
+
+juce::Label* OrvaneLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    auto* box = juce::LookAndFeel_V4::createSliderTextBox (slider);
+
+    // The scheme's editing and selected-text colours would turn the digits white while
+    // they are edited; they keep the knob's colour, over the framework's highlight.
+    const auto textColour = slider.findColour (juce::Slider::textBoxTextColourId);
+    box->setColour (juce::Label::textWhenEditingColourId, textColour);
+    box->setColour (juce::TextEditor::highlightedTextColourId, textColour);
+
+    box->onEditorShow = [box]
+    {
+        auto* editor = box->getCurrentTextEditor();
+        auto* lookAndFeel = dynamic_cast<OrvaneLookAndFeel*> (&box->getLookAndFeel());
+
+        if (editor != nullptr && lookAndFeel != nullptr)
+            lookAndFeel->styleValueBoxEditor (*editor);
+    };
+
+    return box;
+}
+
+void OrvaneLookAndFeel::styleValueBoxEditor (juce::TextEditor& editor) const
+{
+    const auto font = numbersFont (14.0f);
+    editor.setFont (font);
+    editor.applyFontToAllText (font);
+    editor.setJustification (juce::Justification::centred);
+
+    // The box's own rounded background shows through.
+    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+
+    // No border: the line is centred in the whole box, as drawLabel centres it inside the
+    // label's border. The editor keeps 2 pixels at the right for the caret, so a left indent
+    // of 2 puts the line's centre on the box's. The editor's baseline falls on a whole pixel
+    // (Jost 14's ascent of 10.37 becomes 10); a top indent of 1 centres the line half a pixel
+    // lower, which puts that baseline at 11.5 against the box's 11.37.
+    editor.setBorder ({});
+    editor.setIndents (2, 1);
+}

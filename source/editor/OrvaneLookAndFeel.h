@@ -47,6 +47,13 @@ public:
                            float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider& slider) override;
 
+    /** The framework's value box, whose text editor shows the text as the box draws it. */
+    juce::Label* createSliderTextBox (juce::Slider& slider) override;
+
+    /** A value box's open editor: the numbers font, and the line centred in the box as the
+        box draws it when not editing. */
+    void styleValueBoxEditor (juce::TextEditor& editor) const;
+
     /** Verdana 10, plain, extra kerning 0.08: every text of the framework controls. */
     juce::Font lettersFont() const;
 

@@ -16,6 +16,27 @@ bool isRegularFile (const juce::File& file)
     std::error_code error;
     return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && ! error;
 }
+
+bool isPathSeparator (juce::juce_wchar c)
+{
+    return c == '/' || c == '\\';
+}
+
+// C0 and C1 controls and DEL: tabs, line breaks and the like.
+bool isControlCharacter (juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0);
+}
+
+template <typename Predicate>
+bool containsAny (const juce::String& text, Predicate predicate)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (predicate (*p))
+            return true;
+
+    return false;
+}
 } // namespace
 
 OrvanePresetManager::OrvanePresetManager (juce::AudioProcessorValueTreeState& apvtsToUse,
@@ -46,18 +67,28 @@ juce::File OrvanePresetManager::getPresetsDir() const
 
 bool OrvanePresetManager::isSafePresetName (const juce::String& name)
 {
-    if (name.isEmpty() || name == "." || name == "..")
-        return false;
+    return name.isNotEmpty() && name != "." && name != ".." && ! containsAny (name, isPathSeparator)
+        && ! containsAny (name, isControlCharacter);
+}
 
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
+juce::String OrvanePresetManager::nameRefusal (const juce::String& name)
+{
+    if (name.isEmpty())
+        return "A name cannot be empty or only spaces";
 
-        if (c == '/' || c == '\\' || c < 0x20 || (c >= 0x7f && c < 0xa0))
-            return false;
-    }
+    if (name == "." || name == "..")
+        return "A name cannot be \".\" or \"..\"";
 
-    return true;
+    if (containsAny (name, isPathSeparator))
+        return "A name cannot contain / or \\";
+
+    if (containsAny (name, isControlCharacter))
+        return "A name cannot contain control characters";
+
+    if (name.startsWithChar ('~'))
+        return "A name cannot start with ~";
+
+    return {};
 }
 
 juce::File OrvanePresetManager::presetFileFor (const juce::String& name) const
@@ -149,6 +180,27 @@ void OrvanePresetManager::doSavePreset()
     saveDialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     saveDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // Under the field, as wide as it; empty until a name is refused.
+    refusalLine.setText ({}, juce::dontSendNotification);
+    refusalLine.setSize (saveDialog->proportionOfWidth (0.8f), 20);
+    saveDialog->addCustomComponent (&refusalLine);
+
+    auto* field = saveDialog->getTextEditor ("name");
+    jassert (field != nullptr);
+
+    // The framework gives the buttons focus order 1, which puts them before any component
+    // without one, so the window's focus (as it opens, and whenever its peer gains focus)
+    // went to "Save". With the same order the field, lying above the buttons, comes first.
+    field->setExplicitFocusOrder (1);
+    field->onReturnKey = [this] { attemptSave(); };
+    field->onTextChange = [this] { refusalLine.setText ({}, juce::dontSendNotification); };
+
+    // "Save" and its return shortcut check the name before the dialog may end.
+    for (auto* child : saveDialog->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            if (button->getButtonText() == "Save")
+                button->onClick = [this] { attemptSave(); };
+
     // The result may arrive after the manager is gone (its window deleted while open).
     juce::WeakReference<OrvanePresetManager> self (this);
     saveDialog->enterModalState (true, juce::ModalCallbackFunction::create ([self] (int result)
@@ -157,10 +209,29 @@ void OrvanePresetManager::doSavePreset()
             manager->saveDialogFinished (result);
     }), false);
 
-    if (auto* editor = saveDialog->getTextEditor ("name"))
-        editor->onReturnKey = [dialog = saveDialog.get()] { dialog->exitModalState (1); };
-
     saveDialog->centreAroundComponent (&dialogParent, saveDialog->getWidth(), saveDialog->getHeight());
+}
+
+void OrvanePresetManager::attemptSave()
+{
+    // Return in the field comes here twice, from the field and through the shortcut of
+    // "Save"; once the dialog is ending, the second does nothing.
+    if (saveDialog == nullptr || ! saveDialog->isCurrentlyModal())
+        return;
+
+    const auto name = saveDialog->getTextEditorContents ("name").trim();
+    auto reason = nameRefusal (name);
+
+    if (reason.isEmpty() && presetFileFor (name) == juce::File())
+        reason = "This name cannot be used as a file name";
+
+    if (reason.isNotEmpty())
+    {
+        refusalLine.setText (reason, juce::dontSendNotification);
+        return;
+    }
+
+    saveDialog->exitModalState (1);
 }
 
 void OrvanePresetManager::saveDialogFinished (int result)

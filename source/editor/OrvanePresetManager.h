@@ -12,7 +12,7 @@
     one undo step; RESET does the same with every default. Saving asks for the name in an
     asynchronous dialog (plug-ins run no modal loops) and writes the parameter tree's XML.
     Nothing here reports an error: a file that cannot be read, written or deleted leaves
-    everything as it was.
+    everything as it was. Only the name dialog says why it refuses a name.
 
     A preset name becomes a file name, so a name that could reach beyond the folder (a path
     separator, "." or "..", a control character) is refused everywhere, and a file is only ever
@@ -40,8 +40,10 @@ public:
     /** Loads the preset the box shows, as an undo step of its own. */
     void loadSelectedPreset();
 
-    /** Opens the name dialog; its "Save" (or return) writes the preset. A second call while
-        the dialog is open only brings it to the front. */
+    /** Opens the name dialog with the keyboard focus in its name field; its "Save" (or
+        return) writes the preset. A refused name keeps the dialog open and shows the reason
+        on one line under the field; "Cancel" and escape close it. A second call while the
+        dialog is open only brings it to the front. */
     void doSavePreset();
 
     /** Deletes the selected preset's file at once, without confirmation. */
@@ -57,10 +59,18 @@ public:
         control character. */
     static bool isSafePresetName (const juce::String& name);
 
+    /** Why the dialog refuses a name (already trimmed), in one line; empty when the name can
+        be saved. Covers every name isSafePresetName refuses, and one that starts with ~,
+        which the framework's file calls read as the home folder. */
+    static juce::String nameRefusal (const juce::String& name);
+
     /** Preset files are a few kilobytes; anything larger is not one of ours and is not read. */
     static constexpr juce::int64 kMaxPresetFileBytes = 1 << 20;
 
 private:
+    /** Save or return in the dialog: ends it with result 1 when the name can be saved, else
+        shows why not. */
+    void attemptSave();
     void saveDialogFinished (int result);
     void savePreset (const juce::String& name);
 
@@ -77,6 +87,9 @@ private:
     juce::ComboBox& presetBox;
     juce::Component& dialogParent;
     const juce::File presetsDir;
+
+    // The dialog's line under the name field; declared first, so that it outlives the dialog.
+    juce::Label refusalLine;
     std::unique_ptr<juce::AlertWindow> saveDialog;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OrvanePresetManager)

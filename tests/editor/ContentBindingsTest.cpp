@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Knob = OrvaneEditorContent::Knob;
@@ -480,4 +482,138 @@ TEST_F (ContentBindingsTest, TopBarButtons)
 
     ui.redoButton.onClick();
     EXPECT_NEAR (plain ("folds"), 0.25f, 1.0e-6f);
+}
+
+namespace
+{
+juce::Label& valueBoxOf (Knob& knob)
+{
+    auto* box = dynamic_cast<juce::Label*> (knob.slider.getChildComponent (0));
+    EXPECT_NE (box, nullptr);
+    return *box;
+}
+
+/** The bounds of the pixels of the box (at those pixels of the image), between its rounded
+    ends, that differ from its background colour: where the text is drawn. */
+juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> box, float scale)
+{
+    const auto margin = (int) std::ceil (3.0f * scale);
+    juce::Rectangle<int> ink;
+
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX() + margin; x < box.getRight() - margin; ++x)
+            if (image.getPixelAt (x, y) != juce::Colour (ovBgMid))
+                ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+    return ink;
+}
+
+/** Each edge of a within one pixel of b's. */
+void expectEdgesWithinOnePixel (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    for (auto [edgeA, edgeB] : { std::pair { a.getX(), b.getX() }, std::pair { a.getRight(), b.getRight() },
+                                 std::pair { a.getY(), b.getY() }, std::pair { a.getBottom(), b.getBottom() } })
+        EXPECT_LE (std::abs (edgeA - edgeB), 1) << a.toString() << " against " << b.toString();
+}
+} // namespace
+
+// While a value is typed, the editor shows it where the box drew it: the same font, colour
+// and centred line, inside the 16-pixel box, whatever the text and the window's scale.
+TEST_F (ContentBindingsTest, ValueBoxShowsItsTextInPlaceWhileEdited)
+{
+    const std::vector<Knob*> knobs {
+        &ui.oscRatioKnob, &ui.oscFineKnob, &ui.srcOscKnob, &ui.srcInputKnob, &ui.modFoldKnob, &ui.pmIndexKnob,
+        &ui.carrierKnob, &ui.envToIndexKnob, &ui.stereoKnob, &ui.envAtkKnob, &ui.envRelKnob, &ui.pmToneKnob,
+        &ui.foldsKnob, &ui.shapeKnob, &ui.symmetryKnob, &ui.toneKnob, &ui.envToFoldKnob, &ui.fbAmountKnob,
+        &ui.fbFoldKnob, &ui.fbToneKnob, &ui.driftKnob, &ui.freeHzKnob, &ui.glideKnob, &ui.inTrimKnob,
+        &ui.dryWetKnob, &ui.outTrimKnob,
+    };
+
+    const auto numbers = ui.lookAndFeel.numbersFont (14.0f);
+    const float scales[] = { 0.5f, 1.0f, 1.5f, 2.0f };
+
+    for (auto* knob : knobs)
+    {
+        auto& slider = knob->slider;
+        auto& box = valueBoxOf (*knob);
+        const auto accent = slider.findColour (juce::Slider::textBoxTextColourId);
+
+        for (auto end : { slider.getMinimum(), slider.getMaximum() })
+        {
+            slider.setValue (end, juce::sendNotificationSync);
+            const auto text = box.getText();
+            SCOPED_TRACE (text);
+
+            // Where drawLabel puts the line.
+            juce::GlyphArrangement glyphs;
+            const auto area = box.getBorderSize().subtractedFrom (box.getLocalBounds()).toFloat();
+            glyphs.addFittedText (numbers, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Justification::centred, 1);
+            const auto drawn = glyphs.getBoundingBox (0, -1, true).getSmallestIntegerContainer();
+
+            // Pictures of the content around the box. Their corner lies on even content
+            // coordinates, whole pixels at every scale here, so that the box lands on the
+            // same fractions of a pixel as in the window, where the shell scales the content
+            // from its origin.
+            const auto boxInContent = content.getLocalArea (&box, box.getLocalBounds());
+            const auto around = boxInContent.expanded (2).withPosition (boxInContent.getX() / 2 * 2 - 2,
+                                                                        boxInContent.getY() / 2 * 2 - 2);
+            std::vector<juce::Image> before;
+
+            for (auto scale : scales)
+                before.push_back (content.createComponentSnapshot (around, true, scale));
+
+            slider.showTextBox();
+            auto* editor = box.getCurrentTextEditor();
+            ASSERT_NE (editor, nullptr);
+
+            // As after typing: nothing selected, the caret at the end.
+            editor->moveCaretToEnd();
+
+            EXPECT_EQ (editor->getFont().getTypefaceName(), numbers.getTypefaceName());
+            EXPECT_EQ (editor->getFont().getHeight(), 14.0f);
+            EXPECT_EQ (editor->getJustificationType(), juce::Justification::centred);
+            EXPECT_EQ (editor->findColour (juce::TextEditor::textColourId), accent);
+            EXPECT_EQ (editor->findColour (juce::TextEditor::highlightedTextColourId), accent);
+            EXPECT_EQ (editor->findColour (juce::TextEditor::backgroundColourId).getAlpha(), 0);
+            EXPECT_EQ (editor->getBounds(), box.getLocalBounds());
+            EXPECT_LE (editor->getTextHeight(), box.getHeight());
+
+            const auto typed = editor->getTextBounds ({ 0, text.length() }).getBounds();
+            EXPECT_TRUE (box.getLocalBounds().contains (typed)) << typed.toString();
+            expectEdgesWithinOnePixel (typed, drawn);
+
+            // Painted through the content at each scale: the digits cover the same pixels,
+            // none cut off by the box.
+            for (size_t i = 0; i < std::size (scales); ++i)
+            {
+                const auto scale = scales[i];
+                SCOPED_TRACE (scale);
+                const auto editing = content.createComponentSnapshot (around, true, scale);
+                const auto boxArea = (boxInContent - around.getPosition()).toFloat() * scale;
+                const auto boxPixels = juce::Rectangle<int>::leftTopRightBottom (
+                    (int) std::ceil (boxArea.getX()), (int) std::ceil (boxArea.getY()),
+                    (int) std::floor (boxArea.getRight()), (int) std::floor (boxArea.getBottom()));
+                const auto inkBefore = inkBounds (before[i], boxPixels, scale);
+                const auto inkEditing = inkBounds (editing, boxPixels, scale);
+                ASSERT_FALSE (inkBefore.isEmpty());
+                expectEdgesWithinOnePixel (inkEditing, inkBefore);
+
+                // Everywhere else, the box's corners and its surroundings included, the
+                // picture is as it was.
+                const auto textArea = inkBefore.expanded (1);
+
+                for (int y = 0; y < editing.getHeight(); ++y)
+                    for (int x = 0; x < editing.getWidth(); ++x)
+                    {
+                        if (textArea.contains (x, y))
+                            continue;
+
+                        ASSERT_EQ (editing.getPixelAt (x, y), before[i].getPixelAt (x, y)) << x << ", " << y;
+                    }
+            }
+
+            slider.hideTextBox (true);
+        }
+    }
 }

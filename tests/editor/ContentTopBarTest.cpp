@@ -175,6 +175,39 @@ TEST_F (ContentTopBarTest, SaveLoadDeleteResetUndoAndRedoAsAUserWould)
     EXPECT_EQ (folder.presets.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2);
 }
 
+// SAVE, then typing at once: the keys go where the dialog's window puts the focus, the name
+// field. A refused name gets its reason and stays to be corrected; Return saves.
+TEST_F (ContentTopBarTest, SaveTakesTheNameTypedAtOnceAndExplainsARefusal)
+{
+    click (ui.saveButton);
+    auto* dialog = ui.presetManager.getSaveDialog();
+    ASSERT_NE (dialog, nullptr);
+    auto* field = dialog->getTextEditor ("name");
+    auto* focused = presettest::focusTarget (*dialog);
+    ASSERT_EQ (focused, field);
+
+    presettest::typeKeys (*focused, "Lead/Bass");
+    presettest::pressKey (*focused, juce::KeyPress (juce::KeyPress::returnKey));
+
+    ASSERT_EQ (ui.presetManager.getSaveDialog(), dialog);
+    EXPECT_EQ (field->getText(), "Lead/Bass");
+    EXPECT_EQ (presettest::refusalShown (*dialog), "A name cannot contain / or \\");
+    EXPECT_FALSE (folder.presets.exists());
+
+    for (int i = 0; i < 5; ++i)
+        presettest::pressKey (*focused, juce::KeyPress (juce::KeyPress::backspaceKey));
+
+    presettest::typeKeys (*focused, " Bass");
+    EXPECT_EQ (presettest::refusalShown (*dialog), "");
+    presettest::pressKey (*focused, juce::KeyPress (juce::KeyPress::returnKey));
+
+    EXPECT_EQ (ui.presetManager.getSaveDialog(), nullptr);
+    EXPECT_TRUE (folder.presets.getChildFile ("Lead Bass.xml").existsAsFile());
+    const std::vector<std::pair<int, juce::String>> saved { { 1, "Lead Bass" } };
+    EXPECT_EQ (items (ui.presetBox), saved);
+    EXPECT_EQ (ui.presetBox.getSelectedId(), 1);
+}
+
 TEST_F (ContentTopBarTest, OneKnobDragIsUndoneInOneStep)
 {
     const auto before = plainValue (processor, "folds");

@@ -3,6 +3,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "editor/OpenGLProbe.h"
+#include "PresetTestSupport.h"
 #include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,77 @@ TEST (EditorWindow, OpensAndClosesFiftyTimesWhileAudioRuns)
     // window (a plain component with a context does the same); allow 4 kB.
     EXPECT_LT (heapAfterFifty, heapAfterTen + 40 * 4096) << heapAfterTen << " bytes after 10, " << heapAfterFifty << " after 50";
     EXPECT_TRUE (std::isfinite (processor.published().outputPeak.load()));
+}
+
+// SAVE, a name typed at once and Return save a preset: the dialog's name field has the
+// keyboard focus as the dialog opens, and the keys reach it through the dialog's window, as
+// the display delivers them. A refused name keeps the dialog open to be corrected. The run
+// script runs this with and without a window manager.
+TEST (EditorWindow, SaveDialogTakesANameTypedAtOnce)
+{
+    if (! windowTestsWanted())
+        GTEST_SKIP() << "needs a display: run tests/window/run.sh";
+
+    editortest::ScopedSettingsHome home;
+    presettest::TempPresetFolder folder;
+    OrvaneAudioProcessor processor;
+    OrvaneEditorContent content (processor, folder.presets);
+    const auto ui = inside (content);
+    content.setTopLeftPosition (20, 20);
+    content.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    content.setVisible (true);
+    content.toFront (true);
+    runMessageLoop (200);
+
+    auto* contentPeer = content.getPeer();
+    ASSERT_NE (contentPeer, nullptr);
+    const auto save = ui.saveButton.getBounds().getCentre().toFloat();
+    auto clock = juce::Time::currentTimeMillis();
+
+    for (int mods : { (int) juce::ModifierKeys::leftButtonModifier, 0 })
+        contentPeer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, save,
+                                       juce::ModifierKeys (mods), 0.0f, 0.0f, clock += 20);
+
+    auto* dialog = ui.presetManager.getSaveDialog();
+    ASSERT_NE (dialog, nullptr);
+    auto* field = dialog->getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+
+    // With a window manager the dialog's window is focused once it has been mapped.
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return field->hasKeyboardFocus (false); }, 3000));
+    runMessageLoop (100);
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), field);
+
+    auto* dialogPeer = dialog->getPeer();
+    ASSERT_NE (dialogPeer, nullptr);
+
+    auto type = [&] (const juce::String& text)
+    {
+        for (auto c : text)
+            dialogPeer->handleKeyPress ((int) c, c);
+    };
+
+    auto press = [&] (int keyCode)
+    {
+        dialogPeer->handleKeyPress (keyCode, 0);
+        runMessageLoop (50);
+    };
+
+    type ("Lead/Bass");
+    press (juce::KeyPress::returnKey);
+
+    ASSERT_EQ (ui.presetManager.getSaveDialog(), dialog);
+    EXPECT_EQ (field->getText(), "Lead/Bass");
+    EXPECT_EQ (presettest::refusalShown (*dialog), "A name cannot contain / or \\");
+    EXPECT_FALSE (folder.presets.exists());
+
+    for (int i = 0; i < 5; ++i)
+        press (juce::KeyPress::backspaceKey);
+
+    type (" Bass");
+    press (juce::KeyPress::returnKey);
+
+    EXPECT_EQ (ui.presetManager.getSaveDialog(), nullptr);
+    EXPECT_TRUE (folder.presets.getChildFile ("Lead Bass.xml").existsAsFile());
+    EXPECT_EQ (ui.presetBox.getText(), "Lead Bass");
 }

@@ -187,8 +187,6 @@ TEST_F (PresetManagerTest, DialogSavesOnSaveOrReturnAndCancelsOnCancelOrEscape)
         { DialogEnd::returnInNameField, "ByReturn", true },
         { DialogEnd::cancelButton, "ByCancel", false },
         { DialogEnd::escapeKey, "ByEscape", false },
-        { DialogEnd::saveButton, "", false },
-        { DialogEnd::returnInNameField, "  \t ", false },
     };
 
     for (const auto& c : cases)
@@ -199,6 +197,62 @@ TEST_F (PresetManagerTest, DialogSavesOnSaveOrReturnAndCancelsOnCancelOrEscape)
     }
 
     EXPECT_EQ (folder.presets.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2);
+}
+
+// A refused name, by Save or by return, leaves the dialog open with the reason under the
+// field and writes nothing; Cancel and escape still close it, and a corrected name saves.
+TEST_F (PresetManagerTest, DialogRefusesANameWithItsReasonAndStaysOpen)
+{
+    const struct
+    {
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        { "", "A name cannot be empty or only spaces" },
+        { "  \t ", "A name cannot be empty or only spaces" },
+        { " .. ", "A name cannot be \".\" or \"..\"" },
+        { "Lead/Bass", "A name cannot contain / or \\" },
+        { "vic\ttim", "A name cannot contain control characters" },
+        { "~Pad", "A name cannot start with ~" },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (auto end : { DialogEnd::saveButton, DialogEnd::returnInNameField })
+        {
+            SCOPED_TRACE (juce::String (c.typed).quoted().toStdString() + (end == DialogEnd::saveButton ? " Save" : " return"));
+            presets.doSavePreset();
+            auto* dialog = presets.getSaveDialog();
+            ASSERT_NE (dialog, nullptr);
+            EXPECT_EQ (presettest::refusalShown (*dialog), "");
+
+            finishDialog (dialog, c.typed, end);
+
+            ASSERT_EQ (presets.getSaveDialog(), dialog);
+            EXPECT_TRUE (dialog->isCurrentlyModal());
+            EXPECT_EQ (presettest::refusalShown (*dialog), c.reason);
+            EXPECT_EQ (dialog->getTextEditorContents ("name"), c.typed);
+            EXPECT_FALSE (folder.presets.exists());
+
+            finishDialog (dialog, c.typed, end == DialogEnd::saveButton ? DialogEnd::cancelButton : DialogEnd::escapeKey);
+            EXPECT_EQ (presets.getSaveDialog(), nullptr);
+        }
+    }
+
+    presets.doSavePreset();
+    auto* dialog = presets.getSaveDialog();
+    finishDialog (dialog, "Lead/Bass", DialogEnd::returnInNameField);
+    ASSERT_EQ (presets.getSaveDialog(), dialog);
+
+    // Changing the name clears the reason; the corrected name saves.
+    dialog->getTextEditor ("name")->setText ("Lead Bass");
+    editortest::pumpMessages();
+    EXPECT_EQ (presettest::refusalShown (*dialog), "");
+    finishDialog (dialog, "Lead Bass", DialogEnd::returnInNameField);
+
+    EXPECT_EQ (presets.getSaveDialog(), nullptr);
+    EXPECT_TRUE (presetFile ("Lead Bass").existsAsFile());
+    EXPECT_EQ (folder.presets.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
 }
 
 TEST_F (PresetManagerTest, DialogHasTheNameFieldAndButtonsAndOpensOnce)
@@ -213,6 +267,10 @@ TEST_F (PresetManagerTest, DialogHasTheNameFieldAndButtonsAndOpensOnce)
     EXPECT_EQ (dialog->getNumButtons(), 2);
     EXPECT_NE (presettest::buttonNamed (*dialog, "Save"), nullptr);
     EXPECT_NE (presettest::buttonNamed (*dialog, "Cancel"), nullptr);
+
+    // The field is where the window puts the keyboard focus, and the reason line is empty.
+    EXPECT_EQ (presettest::focusTarget (*dialog), dialog->getTextEditor ("name"));
+    EXPECT_EQ (presettest::refusalShown (*dialog), "");
 
     presets.doSavePreset();
     EXPECT_EQ (presets.getSaveDialog(), dialog);
@@ -447,6 +505,51 @@ TEST_F (PresetManagerTest, DeleteRemovesTheSelectedFileAndClearsTheSelection)
     EXPECT_EQ (presetBox.getSelectedId(), 0);
 }
 
+TEST (PresetNames, EachRefusedNameHasItsReason)
+{
+    const juce::String empty ("A name cannot be empty or only spaces"), dots ("A name cannot be \".\" or \"..\""),
+        separator ("A name cannot contain / or \\"), control ("A name cannot contain control characters"),
+        tilde ("A name cannot start with ~");
+
+    const struct
+    {
+        const char* name;
+        juce::String reason;
+    } cases[] = {
+        { "", empty },
+        { ".", dots },
+        { "..", dots },
+        { "a/b", separator },
+        { "a\\b", separator },
+        { "/abs", separator },
+        { "../up", separator },
+        { "tab\there", control },
+        { "new\nline", control },
+        { "bell\x07", control },
+        { "del\x7f", control },
+        { "c1\xc2\x85", control },
+        { "a/\tb", separator },
+        { "~", tilde },
+        { "~Pad", tilde },
+        { "Warm Pad", {} },
+        { "...", {} },
+        { ".hidden", {} },
+        { "Pad~", {} },
+        { "\xc3\x84rger 2", {} },
+        { "x:y", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String::fromUTF8 (c.name);
+        SCOPED_TRACE (name.quoted().toStdString());
+        EXPECT_EQ (OrvanePresetManager::nameRefusal (name), c.reason);
+
+        // Every name the file rules refuse has a reason.
+        EXPECT_TRUE (OrvanePresetManager::isSafePresetName (name) || c.reason.isNotEmpty());
+    }
+}
+
 TEST (PresetNames, UnsafeNamesAreRefused)
 {
     for (auto name : { "", ".", "..", "a/b", "a\\b", "/abs", "tab\there", "new\nline", "bell\x07", "del\x7f",
@@ -482,6 +585,8 @@ TEST_F (PresetManagerTest, UnsafeNamesWriteLoadAndDeleteNothing)
 
         presets.doSavePreset();
         finishDialog (presets.getSaveDialog(), name, DialogEnd::saveButton);
+        ASSERT_NE (presets.getSaveDialog(), nullptr);
+        EXPECT_NE (presettest::refusalShown (*presets.getSaveDialog()), "");
 
         offer (name);
         presets.loadSelectedPreset();

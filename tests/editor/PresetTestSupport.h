@@ -152,6 +152,39 @@ inline juce::Button* buttonNamed (juce::Component& window, const juce::String& t
     return nullptr;
 }
 
+/** The line under the dialog's name field that says why a name is refused. */
+inline juce::String refusalShown (juce::AlertWindow& dialog)
+{
+    auto* line = dynamic_cast<juce::Label*> (dialog.getCustomComponent (0));
+    return line != nullptr ? line->getText() : "(no refusal line)";
+}
+
+/** The component that the dialog's window gives the keyboard focus to as it opens, and
+    whenever its peer gains the focus: its focus traverser's default component. (Without a
+    display no component takes the focus itself.) */
+inline juce::Component* focusTarget (juce::AlertWindow& dialog)
+{
+    const auto traverser = dialog.createKeyboardFocusTraverser();
+    return traverser != nullptr ? traverser->getDefaultComponent (&dialog) : nullptr;
+}
+
+/** A key as the window's peer delivers it with that component focused: offered to it, then to
+    each parent until one uses it. */
+inline void pressKey (juce::Component& focused, const juce::KeyPress& key)
+{
+    for (auto* target = &focused; target != nullptr; target = target->getParentComponent())
+        if (target->keyPressed (key))
+            break;
+
+    editortest::pumpMessages();
+}
+
+inline void typeKeys (juce::Component& focused, const juce::String& text)
+{
+    for (auto c : text)
+        pressKey (focused, juce::KeyPress ((int) c, {}, c));
+}
+
 /** Types the name into the open dialog and closes it; the result arrives asynchronously and
     is delivered here. */
 inline void finishDialog (juce::AlertWindow* dialog, const juce::String& typed, DialogEnd end)

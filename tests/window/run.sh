@@ -7,7 +7,9 @@
 #      quits the application cleanly (exit status 0).
 #   2. The same on a display without GLX: the window still opens and draws the same picture,
 #      with the framework's own rendering.
-#   3. The editor opened and closed 50 times while audio runs (EditorWindow test of OrvaneTests).
+#   3. The editor opened and closed 50 times while audio runs, and the preset name dialog typed
+#      into at once (EditorWindow tests of OrvaneTests); the dialog again under openbox, a window
+#      manager, which maps and focuses windows itself.
 #
 # Usage: tests/window/run.sh [build folder] [--update-docs]
 # With --update-docs the editor's part of the first screenshot becomes docs/editor.png.
@@ -29,16 +31,18 @@ for f in "$standalone" "$tests"; do
     [ -x "$f" ] || { echo "missing $f: build first" >&2; exit 1; }
 done
 
-for tool in Xvfb xprop xwininfo import python3; do
-    command -v "$tool" > /dev/null || { echo "missing $tool (apt-get install xvfb x11-utils imagemagick)" >&2; exit 1; }
+for tool in Xvfb xprop xwininfo import python3 openbox; do
+    command -v "$tool" > /dev/null || { echo "missing $tool (apt-get install xvfb x11-utils imagemagick openbox)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 
 cleanup() {
     [ -n "$app_pid" ] && kill -KILL "$app_pid" 2> /dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null || true
     rm -rf "$work"
 }
@@ -153,6 +157,18 @@ if [ "$update_docs" = 1 ]; then
 fi
 ORVANE_WINDOW_TESTS=1 XDG_CONFIG_HOME="$work/home/config" HOME="$work/home" \
     "$tests" --gtest_filter='EditorWindow.*' --gtest_brief=1
+
+openbox > "$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+ORVANE_WINDOW_TESTS=1 XDG_CONFIG_HOME="$work/home/config" HOME="$work/home" \
+    "$tests" --gtest_filter='EditorWindow.SaveDialog*' --gtest_brief=1
+kill "$wm_pid"
+wait "$wm_pid" 2> /dev/null || true
+wm_pid=""
 stop_display
 
 start_display -extension GLX
