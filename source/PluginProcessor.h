@@ -49,9 +49,9 @@ public:
     /** How often the message thread looks for a new latency to report, in milliseconds. */
     static constexpr int kLatencyReportIntervalMs = 10;
 
-    /** Reports the latency that the audio thread set up last, if it is new and this thread may
-        tell the host (see mayReportLatencyHere). The editor calls it as it closes, the last
-        moment at which a VST3 on Linux has the host's own thread for it. */
+    /** Reports the latency in use (set by the preparation or by the audio thread) if it is new
+        and this thread may tell the host. The editor calls it as it closes: for a VST3 on Linux
+        the last moment at which the message thread is the host's own. */
     void reportPendingLatency();
 
     /** The meters, envelope, pitch and scope values the audio thread publishes. */

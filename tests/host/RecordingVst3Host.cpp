@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -286,8 +287,14 @@ bool RecordingVst3Host::Impl::load (const juce::File& bundle)
                              .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
     module = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
 
+    const auto fail = [this] (const char* why)
+    {
+        error = why;
+        return false;
+    };
+
     if (module == nullptr)
-        return (error = dlerror()), false;
+        return fail (dlerror());
 
     using EntryFunction = bool (*) (void*);
     using FactoryFunction = IPluginFactory* (*)();
@@ -295,7 +302,7 @@ bool RecordingVst3Host::Impl::load (const juce::File& bundle)
     auto getFactory = (FactoryFunction) dlsym (module, "GetPluginFactory");
 
     if (entry == nullptr || getFactory == nullptr || ! entry (module))
-        return (error = "no module entry or factory"), false;
+        return fail ("no module entry or factory");
 
     factory = getFactory();
 
@@ -308,7 +315,7 @@ bool RecordingVst3Host::Impl::load (const juce::File& bundle)
     }
 
     if (component == nullptr || component->initialize (&hostApplication) != kResultOk)
-        return (error = "no audio component"), false;
+        return fail ("no audio component");
 
     component->queryInterface (Vst::IAudioProcessor_iid, (void**) &processor);
 
@@ -317,13 +324,13 @@ bool RecordingVst3Host::Impl::load (const juce::File& bundle)
         || factory->createInstance (controllerId, Vst::IEditController_iid, (void**) &controller) != kResultOk
         || controller == nullptr
         || controller->initialize (&hostApplication) != kResultOk)
-        return (error = "no edit controller"), false;
+        return fail ("no edit controller");
 
     component->queryInterface (Vst::IConnectionPoint_iid, (void**) &componentConnection);
     controller->queryInterface (Vst::IConnectionPoint_iid, (void**) &controllerConnection);
 
     if (processor == nullptr || componentConnection == nullptr || controllerConnection == nullptr)
-        return (error = "no processor or connection points"), false;
+        return fail ("no processor or connection points");
 
     componentConnection->connect (controllerConnection);
     controllerConnection->connect (componentConnection);
