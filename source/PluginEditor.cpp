@@ -43,13 +43,15 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& pr
 
     // Sets sizes directly: only the host and the grip are held to the constrainer's limits.
     setSize (roundToPixels ((float) kContentWidth * scale), roundToPixels ((float) content.getHeight() * scale));
-
-    startTimer (60);
 }
 
 OrvaneAudioProcessorEditor::~OrvaneAudioProcessorEditor()
 {
     stopTimer();
+
+    // A VST3 host on Linux closes the editor on its own thread, which serves the framework's
+    // messages only while an editor is open: a latency change still pending is reported now.
+    processorRef.reportPendingLatency();
     openGLContext.detach();
 }
 
@@ -84,10 +86,22 @@ void OrvaneAudioProcessorEditor::applyScale()
         props->setValue ("uiScale", (double) scale);
 }
 
+void OrvaneAudioProcessorEditor::parentHierarchyChanged()
+{
+    // The nudge waits until the editor is on a window: a VST3 host on Linux makes the editor
+    // before it attaches it, and until then the framework's timers run on a thread of its own,
+    // from which the size changes would reach the host.
+    if (! nudgeStarted && getPeer() != nullptr)
+    {
+        nudgeStarted = true;
+        startTimer (60);
+    }
+}
+
 void OrvaneAudioProcessorEditor::timerCallback()
 {
-    // Once, 60 ms after opening: a size change and back, for hosts (and the OpenGL surface)
-    // that missed the first size.
+    // Once, 60 ms after the editor appears: a size change and back, for hosts (and the OpenGL
+    // surface) that missed the first size.
     stopTimer();
     const auto width = getWidth();
     const auto height = getHeight();

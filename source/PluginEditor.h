@@ -20,6 +20,7 @@ public:
     ~OrvaneAudioProcessorEditor() override;
 
     void resized() override;
+    void parentHierarchyChanged() override;
     void timerCallback() override;
 
     /** Fits the content to the window's width and its height to the content, and stores the
@@ -33,5 +34,7 @@ public:
     juce::ResizableCornerComponent resizer { this, &constrainer };
 
 private:
+    bool nudgeStarted = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessorEditor)
 };

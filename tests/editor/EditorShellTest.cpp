@@ -171,8 +171,9 @@ TEST_F (EditorShellTest, PartsInTheirPlaces)
     EXPECT_EQ (editor->getChildComponent (1), &editor->resizer);
     EXPECT_TRUE (editor->resizer.isAlwaysOnTop());
     EXPECT_TRUE (editor->resizer.isVisible());
-    EXPECT_TRUE (editor->isTimerRunning());
-    EXPECT_EQ (editor->getTimerInterval(), 60);
+
+    // The nudge waits until the editor is on a window (EditorWindowTest).
+    EXPECT_FALSE (editor->isTimerRunning());
 
     // OpenGL renders where a context can be made; without a display the framework's own
     // rendering draws.

@@ -107,6 +107,10 @@ TEST (EditorWindow, OpensAndClosesFiftyTimesWhileAudioRuns)
 
         if (cycle == 0)
         {
+            // The nudge starts once the editor is on a window.
+            EXPECT_TRUE (editor->isTimerRunning());
+            EXPECT_EQ (editor->getTimerInterval(), 60);
+
             // The first context takes a while to make; then the ticks and the nudge follow.
             EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->openGLContext.isAttached()
                                                         && ! editor->isTimerRunning()
@@ -115,6 +119,10 @@ TEST (EditorWindow, OpensAndClosesFiftyTimesWhileAudioRuns)
             EXPECT_EQ (editor->openGLContext.getTargetComponent(), editor);
             EXPECT_EQ (editor->getBounds().getWidth(), 860);
             EXPECT_TRUE (editor->content.pitchReadout.getText().startsWith ("TRACK  "));
+
+            // Once per editor: a later change of its parents, on a window still, nudges no more.
+            editor->parentHierarchyChanged();
+            EXPECT_FALSE (editor->isTimerRunning());
         }
 
         // Long enough for frames, the content's ticks and the 60 ms nudge.
