@@ -110,8 +110,8 @@ void OrvaneAudioProcessorEditor::Constrainer::checkBounds (juce::Rectangle<int>&
                                                           bool isStretchingTop, bool isStretchingLeft,
                                                           bool isStretchingBottom, bool isStretchingRight)
 {
-    // Also without any edge: a host that sets the window's size at its origin while the editor
-    // sits elsewhere passes none.
+    // Also with no edge at all: the framework's wrappers pass none when they set a size at the
+    // origin while the editor sits elsewhere.
     const auto heightOnly = ! (isStretchingLeft || isStretchingRight) && bounds.getWidth() == previousBounds.getWidth();
 
     if (! heightOnly)
