@@ -2,6 +2,7 @@
 
 #include "PluginProcessor.h"
 #include "editor/OpenGLProbe.h"
+#include "editor/Palette.h"
 
 #include <cmath>
 
@@ -55,6 +56,19 @@ OrvaneAudioProcessorEditor::~OrvaneAudioProcessorEditor()
     openGLContext.detach();
 }
 
+void OrvaneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    // Only what the content leaves uncovered: the rows below its scaled height.
+    const auto scale = (float) getWidth() / (float) kContentWidth;
+    const auto covered = (int) std::floor ((float) content.getHeight() * scale);
+
+    if (covered < getHeight())
+    {
+        g.setColour (juce::Colour (ovBgDark));
+        g.fillRect (getLocalBounds().withTrimmedTop (covered));
+    }
+}
+
 void OrvaneAudioProcessorEditor::resized()
 {
     applyScale();
@@ -68,8 +82,12 @@ void OrvaneAudioProcessorEditor::applyScale()
     const auto scale = (float) getWidth() / (float) kContentWidth;
     const auto height = roundToPixels ((float) contentHeight * scale);
 
+    // A height set from outside at the width and content height of the last layout keeps the
+    // scale and is not fought: asking again would only meet the same refusal.
+    const auto heightImposed = getWidth() == laidOutWidth && contentHeight == laidOutContentHeight;
+
     // The new height runs this again, which then finds it right.
-    if (height != getHeight())
+    if (height != getHeight() && ! heightImposed)
     {
         setSize (getWidth(), height);
         return;
@@ -78,6 +96,8 @@ void OrvaneAudioProcessorEditor::applyScale()
     content.setTransform (juce::AffineTransform::scale (scale));
     content.setBounds (0, 0, kContentWidth, contentHeight);
     resizer.setBounds (getWidth() - 18, getHeight() - 18, 18, 18);
+    laidOutWidth = getWidth();
+    laidOutContentHeight = contentHeight;
 
     // Not undoable; the single-precision scale widened, as it was applied.
     processorRef.apvts.state.setProperty ("uiScale", (double) scale, nullptr);
@@ -96,6 +116,31 @@ void OrvaneAudioProcessorEditor::parentHierarchyChanged()
         nudgeStarted = true;
         startTimer (60);
     }
+}
+
+void OrvaneAudioProcessorEditor::Constrainer::checkBounds (juce::Rectangle<int>& bounds,
+                                                          const juce::Rectangle<int>& previousBounds,
+                                                          const juce::Rectangle<int>& limits,
+                                                          bool isStretchingTop, bool isStretchingLeft,
+                                                          bool isStretchingBottom, bool isStretchingRight)
+{
+    // Also with no edge at all: the framework's wrappers pass none when they set a size at the
+    // origin while the editor sits elsewhere.
+    const auto heightOnly = ! (isStretchingLeft || isStretchingRight) && bounds.getWidth() == previousBounds.getWidth();
+
+    if (! heightOnly)
+    {
+        juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
+                                                       isStretchingLeft, isStretchingBottom, isStretchingRight);
+        return;
+    }
+
+    // The size limits without the aspect ratio.
+    const auto ratio = getFixedAspectRatio();
+    setFixedAspectRatio (0.0);
+    juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
+                                                   isStretchingLeft, isStretchingBottom, isStretchingRight);
+    setFixedAspectRatio (ratio);
 }
 
 void OrvaneAudioProcessorEditor::timerCallback()
