@@ -9,9 +9,9 @@ file(GLOB_RECURSE ORVANE_TEST_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/tests/state/*.cpp"
     "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
 
-if(ORVANE_SANITIZE)
+if(ORVANE_SANITIZE OR ORVANE_TSAN)
     # The sanitizers bring their own allocator; the allocation-counting guard, which replaces
-    # malloc and operator new, and the tests built on it are left out of this build.
+    # malloc and operator new, and the tests built on it are left out of these builds.
     list(FILTER ORVANE_TEST_SOURCES EXCLUDE REGEX "/(AllocationGuard|AllocationGuardTest|RealTimeSafetyTest)\\.cpp$")
 endif()
 
@@ -36,7 +36,8 @@ gtest_discover_tests(OrvaneTests
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home")
 
-# The host test loads the plain VST3; a sanitizer build runs the unit tests only.
+# The host test loads the VST3 of the same build folder; the address sanitizer build runs the
+# unit tests only, the thread sanitizer build both.
 if(EXISTS "${CMAKE_SOURCE_DIR}/tests/host/CMakeLists.txt" AND NOT ORVANE_SANITIZE)
     add_subdirectory("${CMAKE_SOURCE_DIR}/tests/host" "${CMAKE_BINARY_DIR}/tests/host")
 endif()

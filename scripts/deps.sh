@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (with "test", what the tests need; with "window",
-# what the real-window test needs: a virtual X server, X utilities, ImageMagick's import and a
-# window manager).
+# Installs the Debian packages the build needs (with "test", what the tests need, a virtual X
+# server for the host test's editor windows among them; with "window", what the real-window tests
+# need: a virtual X server, X utilities, ImageMagick's import, and for the LV2 in a real host jalv,
+# a JACK server, a window manager and xdotool).
 set -euo pipefail
 
 packages=(juce-modules-source cmake g++ pkg-config ninja-build)
 case "${1:-}" in
-    test) packages+=(libgtest-dev libbenchmark-dev) ;;
-    window) packages=(xvfb x11-utils imagemagick libgl1-mesa-dri openbox) ;;
+    test) packages+=(libgtest-dev libbenchmark-dev xvfb x11-utils) ;;
+    window) packages=(xvfb x11-utils imagemagick libgl1-mesa-dri jalv jackd2 openbox xdotool) ;;
 esac
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (unit tests, the VST3 host test, a benchmark smoke run, and
-# the unit tests built with the address and undefined-behaviour sanitizers).
+# Sets up, builds and runs every test (unit tests, the VST3 host test, a benchmark smoke run, the
+# unit tests built with the address and undefined-behaviour sanitizers, and the unit tests and
+# the VST3 host test built with the thread sanitizer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +12,6 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # The unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 bash scripts/sanitize.sh
+
+# The unit tests, the VST3 and its host test again with ThreadSanitizer.
+bash scripts/tsan.sh

@@ -2,6 +2,7 @@
 
 #include "PluginProcessor.h"
 #include "editor/OpenGLProbe.h"
+#include "editor/Palette.h"
 
 #include <cmath>
 
@@ -41,14 +42,29 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& pr
 
     // Sets sizes directly: only the host and the grip are held to the constrainer's limits.
     setSize (roundToPixels ((float) kContentWidth * scale), roundToPixels ((float) content.getHeight() * scale));
-
-    startTimer (60);
 }
 
 OrvaneAudioProcessorEditor::~OrvaneAudioProcessorEditor()
 {
     stopTimer();
+
+    // A VST3 host on Linux closes the editor on its own thread, which serves the framework's
+    // messages only while an editor is open: a latency change still pending is reported now.
+    processorRef.reportPendingLatency();
     openGLContext.detach();
+}
+
+void OrvaneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    // Only what the content leaves uncovered: the rows below its scaled height.
+    const auto scale = (float) getWidth() / (float) kContentWidth;
+    const auto covered = (int) std::floor ((float) content.getHeight() * scale);
+
+    if (covered < getHeight())
+    {
+        g.setColour (juce::Colour (ovBgDark));
+        g.fillRect (getLocalBounds().withTrimmedTop (covered));
+    }
 }
 
 void OrvaneAudioProcessorEditor::resized()
@@ -64,8 +80,12 @@ void OrvaneAudioProcessorEditor::applyScale()
     const auto scale = (float) getWidth() / (float) kContentWidth;
     const auto height = roundToPixels ((float) contentHeight * scale);
 
+    // A height set from outside at the width and content height of the last layout keeps the
+    // scale and is not fought: asking again would only meet the same refusal.
+    const auto heightImposed = getWidth() == laidOutWidth && contentHeight == laidOutContentHeight;
+
     // The new height runs this again, which then finds it right.
-    if (height != getHeight())
+    if (height != getHeight() && ! heightImposed)
     {
         setSize (getWidth(), height);
         return;
@@ -74,6 +94,8 @@ void OrvaneAudioProcessorEditor::applyScale()
     content.setTransform (juce::AffineTransform::scale (scale));
     content.setBounds (0, 0, kContentWidth, contentHeight);
     resizer.setBounds (getWidth() - 18, getHeight() - 18, 18, 18);
+    laidOutWidth = getWidth();
+    laidOutContentHeight = contentHeight;
 
     // Not undoable; the single-precision scale widened, as it was applied.
     processorRef.apvts.state.setProperty (GlobalUiSettings::kScaleKey, (double) scale, nullptr);
@@ -82,10 +104,47 @@ void OrvaneAudioProcessorEditor::applyScale()
         props->setValue (GlobalUiSettings::kScaleKey, (double) scale);
 }
 
+void OrvaneAudioProcessorEditor::parentHierarchyChanged()
+{
+    // The nudge waits until the editor is on a window: a VST3 host on Linux makes the editor
+    // before it attaches it, and until then the framework's timers run on a thread of its own,
+    // from which the size changes would reach the host.
+    if (! nudgeStarted && getPeer() != nullptr)
+    {
+        nudgeStarted = true;
+        startTimer (60);
+    }
+}
+
+void OrvaneAudioProcessorEditor::Constrainer::checkBounds (juce::Rectangle<int>& bounds,
+                                                          const juce::Rectangle<int>& previousBounds,
+                                                          const juce::Rectangle<int>& limits,
+                                                          bool isStretchingTop, bool isStretchingLeft,
+                                                          bool isStretchingBottom, bool isStretchingRight)
+{
+    // Also with no edge at all: the framework's wrappers pass none when they set a size at the
+    // origin while the editor sits elsewhere.
+    const auto heightOnly = ! (isStretchingLeft || isStretchingRight) && bounds.getWidth() == previousBounds.getWidth();
+
+    if (! heightOnly)
+    {
+        juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
+                                                       isStretchingLeft, isStretchingBottom, isStretchingRight);
+        return;
+    }
+
+    // The size limits without the aspect ratio.
+    const auto ratio = getFixedAspectRatio();
+    setFixedAspectRatio (0.0);
+    juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
+                                                   isStretchingLeft, isStretchingBottom, isStretchingRight);
+    setFixedAspectRatio (ratio);
+}
+
 void OrvaneAudioProcessorEditor::timerCallback()
 {
-    // Once, 60 ms after opening: a size change and back, for hosts (and the OpenGL surface)
-    // that missed the first size.
+    // Once, 60 ms after the editor appears: a size change and back, for hosts (and the OpenGL
+    // surface) that missed the first size.
     stopTimer();
     const auto width = getWidth();
     const auto height = getHeight();

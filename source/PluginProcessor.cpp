@@ -49,9 +49,23 @@ OrvaneAudioProcessor::~OrvaneAudioProcessor()
 
 void OrvaneAudioProcessor::timerCallback()
 {
+    reportPendingLatency();
+}
+
+bool OrvaneAudioProcessor::mayReportLatencyHere() const
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return false;
+
+    return wrapperType != wrapperType_VST3 || juce::Thread::getCurrentThread() == nullptr;
+}
+
+void OrvaneAudioProcessor::reportPendingLatency()
+{
     const int latency = latencyInUse.load (std::memory_order_relaxed);
 
-    if (latency >= 0)
+    // Otherwise the change waits for the next preparation or a tick on the host's thread.
+    if (latency >= 0 && mayReportLatencyHere())
         setLatencySamples (latency);
 }
 
@@ -97,6 +111,12 @@ bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 void OrvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmax (1, getTotalNumOutputChannels()));
+
+    // The host reads the latency as soon as it has activated the plug-in, on the thread that
+    // called this: it gets the one of the oversampling in force, written on that thread.
+    const int latency = engine.latencyFor (ovChoiceIndex (oversampleValue.load(), 3));
+    latencyInUse.store (latency, std::memory_order_relaxed);
+    setLatencySamples (latency);
 }
 
 double OrvaneAudioProcessor::hostTempoOr120() const

@@ -49,6 +49,11 @@ public:
     /** How often the message thread looks for a new latency to report, in milliseconds. */
     static constexpr int kLatencyReportIntervalMs = 10;
 
+    /** Reports the latency in use (set by the preparation or by the audio thread) if it is new
+        and this thread may tell the host. The editor calls it as it closes: for a VST3 on Linux
+        the last moment at which the message thread is the host's own. */
+    void reportPendingLatency();
+
     /** The meters, envelope, pitch and scope values the audio thread publishes. */
     const PublishedValues& published() const noexcept { return engine.published(); }
 
@@ -70,11 +75,19 @@ private:
     /** Reports the latency the audio thread now runs at to the host, on the message thread. */
     void timerCallback() override;
 
+    /** True on a thread from which a new latency reaches the host safely: the message thread,
+        unless it is one of the framework's own threads under the VST3 wrapper. On Linux that
+        wrapper runs the message loop on a private thread whenever no editor is on the host's
+        run loop; a report from there would write the latency while the host's thread reads it
+        and would call the host's restartComponent from that thread. */
+    bool mayReportLatencyHere() const;
+
     const std::atomic<float>& oversampleValue;
     const std::atomic<float>& bypassValue;
     OrvaneEngine engine;
 
-    // The latency of the oversampling the audio thread set up last, -1 before the first block.
+    // The latency the host should hear: set by prepareToPlay for the oversampling in force, then
+    // by the audio thread at each set-up; -1 before the first preparation.
     std::atomic<int> latencyInUse { -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)

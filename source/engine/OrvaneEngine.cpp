@@ -128,15 +128,19 @@ bool OrvaneEngine::setOversampling (int choiceIndex) noexcept
     appliedOversampleIndex = choiceIndex;
     workingRate = hostRate * (double) ovOversampleFactor (choiceIndex).factor;
     reset();
+    dryDelaySamples = dryDelayFor (choiceIndex);
+    return true;
+}
 
+float OrvaneEngine::dryDelayFor (int choiceIndex) const noexcept
+{
     float latency = 0.0f;
     if (choiceIndex == 1)
         latency = oversampler2x->getLatencyInSamples();
     else if (choiceIndex == 2)
         latency = oversampler4x->getLatencyInSamples();
 
-    dryDelaySamples = (float) hostRate * 0.004f + latency;
-    return true;
+    return (float) hostRate * 0.004f + latency;
 }
 
 void OrvaneEngine::reset() noexcept

@@ -76,6 +76,9 @@ public:
     float dryDelayInSamples() const noexcept { return dryDelaySamples; }
     int latencyInSamples() const noexcept { return (int) std::round (dryDelaySamples); }
 
+    /** The latency that setOversampling (choiceIndex) will set up at the prepared rate. */
+    int latencyFor (int choiceIndex) const noexcept { return (int) std::round (dryDelayFor (choiceIndex)); }
+
     /** False until prepare() has run: there is nothing to process with yet. */
     bool isPrepared() const noexcept { return oversampler2x != nullptr; }
 
@@ -104,6 +107,7 @@ private:
     };
 
     float param (ParamId id) const noexcept { return parameters[(std::size_t) id]->load(); }
+    float dryDelayFor (int choiceIndex) const noexcept;
     int choice (ParamId id) const noexcept;
 
     // The stages of a slice, in the order the sound flows.

@@ -3,6 +3,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "editor/OpenGLProbe.h"
+#include "editor/Palette.h"
 #include "support/OrvaneEditorProbe.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,13 @@ struct SizeRecorder : juce::ComponentListener
     juce::Component& component;
     std::vector<juce::Point<int>> sizes;
 };
+
+/** A click on the centre of a section's header (0 DISPLAY, 1 STAGES, 2 MASTER). */
+void clickHeader (OrvaneEditorContent& content, int section)
+{
+    const auto centre = inside (content).headerAreas[(size_t) section].getCentre();
+    content.mouseDown (editortest::pressAt (content, centre.x, centre.y));
+}
 
 class EditorShellTest : public ::testing::Test
 {
@@ -180,8 +188,9 @@ TEST_F (EditorShellTest, PartsInTheirPlaces)
     EXPECT_EQ (editor->getChildComponent (1), &shell.resizer);
     EXPECT_TRUE (shell.resizer.isAlwaysOnTop());
     EXPECT_TRUE (shell.resizer.isVisible());
-    EXPECT_TRUE (editor->isTimerRunning());
-    EXPECT_EQ (editor->getTimerInterval(), 60);
+
+    // The nudge waits until the editor is on a window (EditorWindowTest).
+    EXPECT_FALSE (editor->isTimerRunning());
 
     // OpenGL renders where a context can be made; without a display the framework's own
     // rendering draws.
@@ -215,6 +224,171 @@ TEST_F (EditorShellTest, CollapsingASectionRefitsTheWindow)
     content.mouseDown (editortest::pressAt (content, 100, 60));
     EXPECT_EQ (editor->getHeight(), 678);
     EXPECT_EQ (shell.resizer.getBounds(), juce::Rectangle<int> (842, 660, 18, 18));
+}
+
+// Sizes that the host sets on the window: through the constrainer as the LV2 wrapper does
+// (setBoundsConstrained), directly as the VST3 wrapper does (setBounds), or from the grip.
+TEST_F (EditorShellTest, SizesFromOutsideNeverChangeTheScaleByThemselves)
+{
+    struct Step
+    {
+        char action; // 'D', 'S', 'M': a header click; 'c' constrained, 'b' direct, 'g' grip
+        int width, height;           // what the host or the grip proposes
+        int expectedWidth, expectedHeight;
+        float expectedScale;
+    };
+
+    struct Case
+    {
+        const char* name;
+        double uiScale;
+        int repeats;
+        std::vector<Step> steps;
+    };
+
+    const Case cases[] = {
+        { "the host gives back its old size after a collapse", 1.0, 1,
+          { { 'D', 0, 0, 860, 558, 1.0f }, { 'c', 860, 678, 860, 678, 1.0f }, { 'D', 0, 0, 860, 678, 1.0f } } },
+        { "the same at scale 1.5", 1.5, 1,
+          { { 'D', 0, 0, 1290, 837, 1.5f }, { 'c', 1290, 1017, 1290, 1017, 1.5f }, { 'D', 0, 0, 1290, 1017, 1.5f } } },
+        { "the same for STAGES and MASTER", 1.0, 1,
+          { { 'S', 0, 0, 860, 345, 1.0f }, { 'c', 860, 678, 860, 678, 1.0f }, { 'S', 0, 0, 860, 678, 1.0f },
+            { 'M', 0, 0, 860, 594, 1.0f }, { 'c', 860, 678, 860, 678, 1.0f }, { 'M', 0, 0, 860, 678, 1.0f } } },
+        { "the host refuses a growth: the content is cut, and asked for again at the next change", 1.0, 1,
+          { { 'D', 0, 0, 860, 558, 1.0f }, { 'D', 0, 0, 860, 678, 1.0f }, { 'c', 860, 558, 860, 558, 1.0f },
+            { 'D', 0, 0, 860, 558, 1.0f }, { 'D', 0, 0, 860, 678, 1.0f } } },
+        { "the host resizes the width on purpose", 1.0, 1,
+          { { 'c', 1000, 678, 1000, 788, 1.1627907f }, { 'D', 0, 0, 1000, 649, 1.1627907f },
+            { 'c', 1000, 788, 1000, 788, 1.1627907f }, { 'c', 860, 788, 860, 558, 1.0f },
+            { 'D', 0, 0, 860, 678, 1.0f } } },
+        { "a direct size: height alone kept, a new width scales", 1.0, 1,
+          { { 'b', 860, 700, 860, 700, 1.0f }, { 'b', 1000, 700, 1000, 788, 1.1627907f } } },
+        { "the grip keeps the aspect ratio in a window taller than its content", 1.0, 1,
+          { { 'D', 0, 0, 860, 558, 1.0f }, { 'c', 860, 678, 860, 678, 1.0f }, { 'g', 1290, 837, 1290, 837, 1.5f } } },
+        { "collapse and expand cycles, the host's sizes on time", 1.0, 5,
+          { { 'D', 0, 0, 860, 558, 1.0f }, { 'c', 860, 678, 860, 678, 1.0f }, { 'D', 0, 0, 860, 678, 1.0f } } },
+        { "collapse and expand cycles, the host's sizes late", 1.0, 5,
+          { { 'D', 0, 0, 860, 558, 1.0f }, { 'D', 0, 0, 860, 678, 1.0f }, { 'c', 860, 558, 860, 558, 1.0f },
+            { 'c', 860, 678, 860, 678, 1.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& root = processor.apvts.state;
+        root.setProperty ("uiScale", c.uiScale, nullptr);
+
+        for (const auto* key : GlobalUiSettings::kCollapsedKeys)
+            root.setProperty (key, false, nullptr);
+
+        OpenEditor editor (processor);
+        const auto shell = inside (*editor);
+        auto& content = shell.content;
+
+        for (int repeat = 0; repeat < c.repeats; ++repeat)
+        {
+            for (const auto& step : c.steps)
+            {
+                SCOPED_TRACE (juce::String::charToString (step.action) + " " + juce::String (step.width) + "x"
+                              + juce::String (step.height) + ", cycle " + juce::String (repeat + 1));
+                SizeRecorder sizes (*editor);
+                const juce::Rectangle<int> proposed (step.width, step.height);
+
+                switch (step.action)
+                {
+                    case 'D': clickHeader (content, 0); break;
+                    case 'S': clickHeader (content, 1); break;
+                    case 'M': clickHeader (content, 2); break;
+                    case 'c': editor->setBoundsConstrained (proposed); break;
+                    case 'b': editor->setBounds (proposed); break;
+                    case 'g': shell.constrainer.setBoundsForComponent (&*editor, proposed, false, false, true, true); break;
+                    default: FAIL();
+                }
+
+                EXPECT_EQ (editor->getWidth(), step.expectedWidth);
+                EXPECT_EQ (editor->getHeight(), step.expectedHeight);
+                EXPECT_EQ (storedScale(), (double) step.expectedScale);
+                EXPECT_NEAR (settingsScale(), (double) step.expectedScale, 1.0e-12);
+
+                // The content at the top-left at that scale; the grip in the window's corner.
+                EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 860, inside (content).contentHeight()));
+                EXPECT_EQ (content.getTransform(), juce::AffineTransform::scale (step.expectedScale));
+                EXPECT_EQ (shell.resizer.getBounds(),
+                           juce::Rectangle<int> (step.expectedWidth - 18, step.expectedHeight - 18, 18, 18));
+
+                // No fight: at most the proposal and the fitting height.
+                EXPECT_LE (sizes.sizes.size(), 2u);
+            }
+        }
+    }
+}
+
+TEST_F (EditorShellTest, ConstrainerKeepsTheWidthOfAProposalThatChangesOnlyTheHeight)
+{
+    OpenEditor editor (processor);
+    auto& constrainer = inside (*editor).constrainer;
+    const juce::Rectangle<int> old (0, 0, 860, 558);
+    constrainer.setFixedAspectRatio (860.0 / 558.0);
+
+    struct Case
+    {
+        juce::Rectangle<int> proposed;
+        bool top, left, bottom, right;
+        juce::Rectangle<int> expected;
+    };
+
+    const Case cases[] = {
+        { { 0, 0, 860, 678 }, false, false, true, false, { 0, 0, 860, 678 } },  // bottom, same width
+        { { 0, -120, 860, 678 }, true, false, false, false, { 0, -120, 860, 678 } }, // top, same width
+        { { 0, 0, 860, 7000 }, false, false, true, false, { 0, 0, 860, 6000 } }, // still within the limits
+        { { 0, 0, 860, 50 }, false, false, true, false, { 0, 0, 860, 100 } },
+        { { 0, 0, 860, 678 }, false, false, false, false, { 0, 0, 860, 678 } }, // no edge, as at an offset
+        { { 0, 0, 900, 678 }, false, false, true, false, { -92, 0, 1045, 678 } }, // a new width: aspect ratio
+        { { 0, 0, 1290, 900 }, false, false, true, true, { 0, 0, 1387, 900 } },   // the grip
+        { { 0, 0, 1000, 558 }, false, false, false, true, { 0, -45, 1000, 649 } }, // the right edge
+    };
+
+    for (const auto& c : cases)
+    {
+        auto bounds = c.proposed;
+        constrainer.checkBounds (bounds, old, { 0, 0, 4000, 4000 }, c.top, c.left, c.bottom, c.right);
+        EXPECT_EQ (bounds, c.expected) << c.proposed.toString();
+        EXPECT_EQ (constrainer.getFixedAspectRatio(), 860.0 / 558.0);
+    }
+}
+
+TEST_F (EditorShellTest, SpaceBelowTheContentIsBackground)
+{
+    struct Case
+    {
+        double uiScale;
+        int section; // collapsed, then the host gives back the open size
+        int width, height, covered;
+    };
+
+    for (const auto& c : { Case { 1.0, 0, 860, 678, 558 }, Case { 1.5, 1, 1290, 1017, 518 },
+                           Case { 0.5, 2, 430, 339, 297 } })
+    {
+        SCOPED_TRACE (c.uiScale);
+        processor.apvts.state.setProperty ("uiScale", c.uiScale, nullptr);
+        OpenEditor editor (processor);
+        const auto shell = inside (*editor);
+        clickHeader (shell.content, c.section);
+        editor->setBoundsConstrained ({ c.width, c.height });
+        ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (c.width, c.height));
+
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        const auto background = juce::Colour (ovBgDark);
+        int others = 0;
+
+        for (int y = c.covered; y < c.height; ++y)
+            for (int x = 0; x < (y < c.height - 18 ? c.width : c.width - 18); ++x)
+                others += image.getPixelAt (x, y) == background ? 0 : 1;
+
+        EXPECT_EQ (others, 0);
+        EXPECT_EQ (image.getPixelAt (100, 45), editortest::snapshot (shell.content, (float) c.uiScale)
+                                                   .getPixelAt (100, 45));
+    }
 }
 
 TEST_F (EditorShellTest, NudgeReturnsToTheSameSizeAndScale)

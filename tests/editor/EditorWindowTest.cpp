@@ -111,6 +111,10 @@ TEST (EditorWindow, OpensAndClosesFiftyTimesWhileAudioRuns)
             const auto shell = inside (*editor);
             const auto ui = inside (shell.content);
 
+            // The nudge starts once the editor is on a window.
+            EXPECT_TRUE (editor->isTimerRunning());
+            EXPECT_EQ (editor->getTimerInterval(), 60);
+
             // The first context takes a while to make; then the ticks and the nudge follow.
             EXPECT_TRUE (runMessageLoopUntil ([&] { return shell.openGLContext.isAttached()
                                                         && ! editor->isTimerRunning()
@@ -119,6 +123,10 @@ TEST (EditorWindow, OpensAndClosesFiftyTimesWhileAudioRuns)
             EXPECT_EQ (shell.openGLContext.getTargetComponent(), editor);
             EXPECT_EQ (editor->getBounds().getWidth(), 860);
             EXPECT_TRUE (ui.pitchReadout.getText().startsWith ("TRACK  "));
+
+            // Once per editor: a later change of its parents, on a window still, nudges no more.
+            editor->parentHierarchyChanged();
+            EXPECT_FALSE (editor->isTimerRunning());
         }
 
         // Long enough for frames, the content's ticks and the 60 ms nudge.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ovtest::reportedLatency;
@@ -50,14 +52,16 @@ protected:
 };
 } // namespace
 
-TEST_P (ProcessorLatency, ReportedAtTheFirstBlockAfterPreparation)
+TEST_P (ProcessorLatency, ReportedByThePreparationAndKeptByTheFirstBlock)
 {
     const auto& c = GetParam();
     setParameter (processor, "oversample", (float) c.oversampleIndex);
 
     EXPECT_EQ (reportedLatency (processor), 0);
+
+    // The host reads the latency right after preparing, before any block.
     processor.prepareToPlay (c.sampleRate, 512);
-    EXPECT_EQ (reportedLatency (processor), 0);
+    EXPECT_EQ (processor.getLatencySamples(), c.expectedLatency);
 
     runBlock (processor, 2, 64);
     EXPECT_EQ (reportedLatency (processor), c.expectedLatency);
@@ -112,7 +116,7 @@ TEST (ProcessorLatencyChanges, OversampleChangeBetweenBlocksReportsAtTheNextBloc
     EXPECT_EQ (reportedLatency (processor), 241);
 }
 
-TEST (ProcessorLatencyChanges, NewPreparationReportsAgainAtItsFirstBlock)
+TEST (ProcessorLatencyChanges, NewPreparationReportsItsOwnLatencyAtOnce)
 {
     OrvaneAudioProcessor processor;
     setParameter (processor, "oversample", 0.0f);
@@ -120,11 +124,21 @@ TEST (ProcessorLatencyChanges, NewPreparationReportsAgainAtItsFirstBlock)
     runBlock (processor, 2, 512);
     EXPECT_EQ (reportedLatency (processor), 192);
 
+    // The set-up of the previous rate, not yet superseded by a block, is not reported again.
     processor.prepareToPlay (44100.0, 512);
     EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), -1);
-    EXPECT_EQ (reportedLatency (processor), 192);
+    EXPECT_EQ (processor.getLatencySamples(), 176);
+    EXPECT_EQ (reportedLatency (processor), 176);
     runBlock (processor, 2, 512);
     EXPECT_EQ (reportedLatency (processor), 176);
+
+    // An oversample change between the preparation and the first block is reported by that block.
+    setParameter (processor, "oversample", 2.0f);
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (processor.getLatencySamples(), 253);
+    setParameter (processor, "oversample", 1.0f);
+    runBlock (processor, 2, 512);
+    EXPECT_EQ (reportedLatency (processor), 241);
 }
 
 TEST (ProcessorLatencyChanges, ListenerHearsOneLatencyChangePerNewValue)
@@ -145,7 +159,7 @@ TEST (ProcessorLatencyChanges, ListenerHearsOneLatencyChangePerNewValue)
     OrvaneAudioProcessor processor;
     processor.addListener (&counter);
     processor.prepareToPlay (48000.0, 512);
-    EXPECT_TRUE (counter.latencies.empty());
+    EXPECT_EQ (counter.latencies, (std::vector<int> { 241 }));
 
     runBlock (processor, 2, 100);
     reportedLatency (processor);
@@ -157,6 +171,68 @@ TEST (ProcessorLatencyChanges, ListenerHearsOneLatencyChangePerNewValue)
 
     EXPECT_EQ (counter.latencies, (std::vector<int> { 241, 253 }));
     processor.removeListener (&counter);
+}
+
+namespace
+{
+/** Makes a thread of the framework's own the message thread while it runs a job, as the VST3
+    wrapper on Linux does while no editor is on the host's run loop; the test's thread is the
+    message thread again afterwards. */
+class FrameworkMessageThread : public juce::Thread
+{
+public:
+    explicit FrameworkMessageThread (std::function<void()> jobToRun)
+        : juce::Thread ("framework message thread"), job (std::move (jobToRun))
+    {
+        startThread();
+        waitForThreadToExit (-1);
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    }
+
+    void run() override
+    {
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        job();
+    }
+
+private:
+    std::function<void()> job;
+};
+} // namespace
+
+TEST (ProcessorLatencyThreads, OnTheFrameworksOwnMessageThreadOnlyAVst3KeepsTheChangeForLater)
+{
+    struct Case
+    {
+        juce::AudioProcessor::WrapperType wrapper;
+        bool reportedThere;
+    };
+
+    // The LV2 wrapper's host reads the latency port that the audio thread writes: it needs the
+    // report, from whichever thread.
+    for (const auto& c : { Case { juce::AudioProcessor::wrapperType_VST3, false },
+                           Case { juce::AudioProcessor::wrapperType_LV2, true },
+                           Case { juce::AudioProcessor::wrapperType_Standalone, true } })
+    {
+        SCOPED_TRACE (c.wrapper);
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.wrapper);
+        OrvaneAudioProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        processor.prepareToPlay (48000.0, 512);
+        setParameter (processor, "oversample", 2.0f);
+        runBlock (processor, 2, 64);
+
+        FrameworkMessageThread thread ([&] { processor.reportPendingLatency(); });
+        EXPECT_EQ (processor.getLatencySamples(), c.reportedThere ? 253 : 241);
+
+        // Off the message thread nothing is reported; on a message thread that is none of the
+        // framework's, such as a host's, it is.
+        std::thread ([&] { processor.reportPendingLatency(); }).join();
+        EXPECT_EQ (processor.getLatencySamples(), c.reportedThere ? 253 : 241);
+        processor.reportPendingLatency();
+        EXPECT_EQ (processor.getLatencySamples(), 253);
+    }
 }
 
 //==============================================================================
@@ -405,14 +481,16 @@ TEST (ProcessorEmptyBlocks, BlockWithoutSamplesOrChannelsReadsNoMidiAndReportsNo
     {
         OrvaneAudioProcessor processor;
         processor.prepareToPlay (48000.0, 512);
+        setParameter (processor, "oversample", 2.0f);
 
         juce::AudioBuffer<float> buffer (c.channels, c.samples);
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
         processor.processBlock (buffer, midi);
 
+        // Still the 2X latency of the preparation: the 4X set-up waits for a block with samples.
         EXPECT_EQ (OrvaneTestProbe (processor).midiPitchHz(), 110.0f) << c.channels << " x " << c.samples;
-        EXPECT_EQ (reportedLatency (processor), 0);
+        EXPECT_EQ (reportedLatency (processor), 241);
         EXPECT_EQ (OrvaneTestProbe (processor).appliedOversampleIndex(), -1);
     }
 }

@@ -75,13 +75,14 @@ struct PrepareCase
     int expectedSliceLength;
     int expectedDryDelayMaximum;  // ceil (0.004f widened to double * rate + 61) + 8
     int expectedDelaySize;        // 2 * ceil (4 * rate * 0.004) + 16
+    int expectedLatency;          // round (0.004f * rate + 49) of the default 2X
 };
 
 // At 48 kHz the single-precision 0.004 makes the product a hair above 192, so the ceiling adds one.
 const PrepareCase kPrepareCases[] {
-    { 48000.0, 512, false, 512, 262, 1552 },
-    { 44100.0, 300, true, 300, 246, 1428 },
-    { 96000.0, 0, true, 1, 454, 3088 },
+    { 48000.0, 512, false, 512, 262, 1552, 241 },
+    { 44100.0, 300, true, 300, 246, 1428, 225 },
+    { 96000.0, 0, true, 1, 454, 3088, 433 },
 };
 
 void PrintTo (const PrepareCase& c, std::ostream* os) { *os << c.sampleRate << " Hz, max block " << c.maxBlock << (c.bypassed ? ", bypassed" : ""); }
@@ -158,7 +159,10 @@ TEST_P (ProcessorPreparation, SizesAndResetsTheChain)
     EXPECT_EQ (OrvaneTestProbe (processor).workingRate(), 12345.0);
     EXPECT_EQ (OrvaneTestProbe (processor).dryDelaySamples(), 7.0f);
     EXPECT_FALSE (OrvaneTestProbe (processor).snapSmoothers());
-    EXPECT_EQ (reportedLatency (processor), 0);
+
+    // The host reads the latency of the oversampling in force right after preparing.
+    EXPECT_EQ (processor.getLatencySamples(), c.expectedLatency);
+    EXPECT_EQ (reportedLatency (processor), c.expectedLatency);
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ProcessorPreparation, ::testing::ValuesIn (kPrepareCases));

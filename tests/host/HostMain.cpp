@@ -13,6 +13,13 @@ int main (int argc, char** argv)
     configHome.createDirectory();
     setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
 
+    // Under ctest a fixture provides a virtual display for the editor windows (display.sh); the
+    // plug-in opens its display as it loads, so this comes before anything else.
+    const auto display = juce::File (ORVANE_HOST_DISPLAY_FILE).loadFileAsString().trim();
+
+    if (display.isNotEmpty())
+        setenv ("DISPLAY", display.toRawUTF8(), 1);
+
     int result = 0;
 
     {

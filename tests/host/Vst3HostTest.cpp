@@ -1,9 +1,12 @@
+#include "RecordingVst3Host.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -54,6 +57,11 @@ bool runMessageLoopUntil (Condition condition, int maximumMilliseconds)
     }
 
     return true;
+}
+
+void runMessageLoopFor (int milliseconds)
+{
+    runMessageLoopUntil ([] { return false; }, milliseconds);
 }
 
 class Vst3Host : public ::testing::Test
@@ -210,19 +218,24 @@ TEST_F (Vst3Host, ListsTheThirtyTwoParametersInOrderThenTheWrappersOwn)
     EXPECT_EQ (parameter (8).getText (1.0f, 100), "SQUARE");
 }
 
-TEST_F (Vst3Host, LatencyReachesTheHostAfterTheFirstBlock)
+TEST_F (Vst3Host, LatencyReachesTheHostAtEachActivation)
 {
+    // The default oversampling is 2X: 192 samples of 4 ms plus 49 of the oversampler, set as the
+    // plug-in is activated.
     prepare (*instance);
-    EXPECT_EQ (instance->getLatencySamples(), 0);
-
-    // The default oversampling is 2X: 192 samples of 4 ms plus 49 of the oversampler.
-    processBlocks (*instance, 1);
     EXPECT_TRUE (runMessageLoopUntil ([this] { return instance->getLatencySamples() == 241; }, 3000))
         << instance->getLatencySamples();
 
-    // OFF, sent as a host parameter change, takes effect at the next block.
+    // OFF, sent as a host parameter change, takes effect at the next block. With no editor on
+    // the host's run loop the plug-in has no thread of the host's to report it from, so the host
+    // hears of it at the next activation (Vst3HostThreads covers the editor's part).
     parameter (kOversampleIndex).setValueNotifyingHost (0.0f);
     processBlocks (*instance, 1);
+    runMessageLoopFor (200);
+    EXPECT_EQ (instance->getLatencySamples(), 241);
+
+    instance->releaseResources();
+    prepare (*instance);
     EXPECT_TRUE (runMessageLoopUntil ([this] { return instance->getLatencySamples() == 192; }, 3000))
         << instance->getLatencySamples();
 }
@@ -318,12 +331,12 @@ class Vst3HostDryPath : public Vst3Host,
 TEST_P (Vst3HostDryPath, ImpulseComesOutDelayedByTheReportedLatency)
 {
     const auto [sampleRate, expectedLatency] = GetParam();
-    prepare (*instance, sampleRate);
     parameterWithId ("oversample").setValueNotifyingHost (0.0f);
     parameterWithId ("dryWet").setValueNotifyingHost (0.0f);
+    prepare (*instance, sampleRate);
 
     // A tenth of a second of silence lets the trim and mix smoothers settle and the latency
-    // report of the first block reach the host.
+    // reported at activation reach the host.
     juce::AudioBuffer<float> silence (2, 5120);
     silence.clear();
     render (*instance, silence);
@@ -376,3 +389,114 @@ TEST_P (Vst3HostDryPath, ImpulseComesOutDelayedByTheReportedLatency)
 INSTANTIATE_TEST_SUITE_P (OversampleOff, Vst3HostDryPath,
                           ::testing::Values (DryPathCase { 48000.0, 192 }, DryPathCase { 44100.0, 176 }),
                           dryPathCaseName);
+
+//==============================================================================
+namespace
+{
+using ovhost::HostCall;
+
+/** The calls that arrived on a thread other than the host's, one a line; empty when none did. */
+std::string callsOffTheHostThread (const ovhost::RecordingVst3Host& host)
+{
+    std::string text;
+
+    for (const auto& call : host.getCalls())
+        if (call.thread != host.hostThread)
+            text += std::string (ovhost::nameOf (call.kind)) + " (flags " + std::to_string (call.flags) + ", latency "
+                  + std::to_string (call.latency) + ", size " + std::to_string (call.width) + "x"
+                  + std::to_string (call.height) + ")\n";
+
+    return text;
+}
+
+/** The latency that the host was last told of through restartComponent, -1 when it was not. */
+int latencyLastReported (const ovhost::RecordingVst3Host& host)
+{
+    int latency = -1;
+
+    for (const auto& call : host.getCalls())
+        if (call.kind == HostCall::Kind::restartComponent && call.latencyChanged)
+            latency = call.latency;
+
+    return latency;
+}
+
+int numberOf (const ovhost::RecordingVst3Host& host, HostCall::Kind kind)
+{
+    const auto calls = host.getCalls();
+    return (int) std::count_if (calls.begin(), calls.end(), [kind] (const HostCall& c) { return c.kind == kind; });
+}
+
+// The 4X choice of the oversample parameter, normalised.
+constexpr double kOversample4x = 1.0;
+
+/** A host that calls the plug-in from one thread, the test's: the plug-in must call it back only
+    from there (its run loop included), never from a thread of the framework's own. */
+class Vst3HostThreads : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "the editor's window needs a display: run through ctest, "
+                                                        "whose fixture starts one, or set DISPLAY";
+
+        host = std::make_unique<ovhost::RecordingVst3Host> (juce::File (ORVANE_VST3_BUNDLE));
+        ASSERT_TRUE (host->getError().isEmpty()) << host->getError();
+
+        // The host reads the latency of the default 2X as soon as it has activated the plug-in.
+        host->activate (48000.0, 512);
+        EXPECT_EQ (host->getLatency(), 241);
+
+        // With no editor on the host's run loop the framework posts its notice of that change to
+        // its own message thread, the only one it has then; the host read the value already.
+        runMessageLoopUntil ([this] { return latencyLastReported (*host) >= 0; }, 1000);
+        host->forgetCalls();
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+    }
+
+    const juce::uint32 oversampleId = (juce::uint32) vst3ParamIdFor ("oversample").getLargeIntValue();
+    std::unique_ptr<ovhost::RecordingVst3Host> host;
+};
+} // namespace
+
+TEST_F (Vst3HostThreads, AViewNotYetAttachedCallsTheHostFromNoOtherThread)
+{
+    // Made and left unattached for a while, as hosts do; meanwhile the audio thread sets up 4X.
+    ASSERT_TRUE (host->createView());
+    host->setParameter (oversampleId, kOversample4x);
+    host->processBlock();
+    runMessageLoopFor (300);
+    EXPECT_EQ (callsOffTheHostThread (*host), "");
+
+    // Attached, the editor's size nudge and the pending latency reach the host on its own run loop.
+    ASSERT_TRUE (host->attachView());
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return latencyLastReported (*host) == 253
+                                                      && numberOf (*host, HostCall::Kind::resizeView) >= 2; }, 3000))
+        << latencyLastReported (*host) << ", " << numberOf (*host, HostCall::Kind::resizeView) << " resizeView";
+    EXPECT_EQ (host->getLatency(), 253);
+
+    host->closeView();
+    runMessageLoopFor (100);
+    EXPECT_EQ (callsOffTheHostThread (*host), "");
+}
+
+TEST_F (Vst3HostThreads, ClosingTheEditorAsTheOversamplingChangesTellsTheHostOnItsOwnThread)
+{
+    ASSERT_TRUE (host->createView());
+    ASSERT_TRUE (host->attachView());
+    runMessageLoopFor (200);
+
+    // The audio thread sets up 4X, and the editor closes before the host's loop runs again.
+    host->setParameter (oversampleId, kOversample4x);
+    host->processBlock();
+    host->closeView();
+    runMessageLoopFor (300);
+
+    EXPECT_EQ (callsOffTheHostThread (*host), "");
+    EXPECT_EQ (latencyLastReported (*host), 253);
+    EXPECT_EQ (host->getLatency(), 253);
+}

@@ -108,11 +108,13 @@ struct OrvaneEditorProbe
 
     OrvaneAudioProcessorEditor& editor;
 
-    OrvaneAudioProcessor& processorRef = editor.processorRef;
-    OrvaneEditorContent& content = editor.content;
-    juce::OpenGLContext& openGLContext = editor.openGLContext;
-    juce::ComponentBoundsConstrainer& constrainer = editor.constrainer;
-    juce::ResizableCornerComponent& resizer = editor.resizer;
+#define OV_EDITOR_MEMBER(name) decltype (OrvaneAudioProcessorEditor::name)& name = editor.name;
+    OV_EDITOR_MEMBER (processorRef)
+    OV_EDITOR_MEMBER (content)
+    OV_EDITOR_MEMBER (openGLContext)
+    OV_EDITOR_MEMBER (constrainer)
+    OV_EDITOR_MEMBER (resizer)
+#undef OV_EDITOR_MEMBER
 
     void applyScale() const { editor.applyScale(); }
 };

@@ -44,8 +44,8 @@ struct OrvaneTestProbe
 
     PublishedValues& published() const noexcept { return engine.publishedValues; }
 
-    /** The latency the audio thread set up last and has left for the message thread to report;
-        -1 before the first block. */
+    /** The latency the preparation or the audio thread set up last, for the message thread to
+        report; -1 before the first preparation. */
     static int latencyInUse (const OrvaneAudioProcessor& processor) noexcept { return processor.latencyInUse.load(); }
 
     OrvaneEngine& engine;
