@@ -6,6 +6,10 @@
 #include "Palette.h"
 #include "PluginProcessor.h"
 
+#include <cstring>
+
+static_assert (OrvaneAudioProcessor::kScopeSize == 512, "the trace has one point per ring slot");
+
 ModScope::ModScope (OrvaneAudioProcessor& processorToShow)
     : processor (processorToShow)
 {
@@ -14,10 +18,31 @@ ModScope::ModScope (OrvaneAudioProcessor& processorToShow)
 
 ModScope::~ModScope() = default;
 
-void ModScope::paint (juce::Graphics& g)
+void ModScope::readTrace (Trace& trace) const
 {
     constexpr auto size = (std::uint32_t) OrvaneAudioProcessor::kScopeSize;
+    const auto& published = processor.published();
 
+    // The slot the counter points at is the next to be written, so it holds the oldest value;
+    // 2^32 is a multiple of the ring size, so the order survives the counter wrapping.
+    const auto count = published.scopeWriteCount.load (std::memory_order_acquire);
+
+    for (std::uint32_t i = 0; i < size; ++i)
+        trace[i] = juce::jlimit (-1.0f, 1.0f, published.scope[(count + i) % size].load (std::memory_order_relaxed));
+}
+
+void ModScope::repaintIfChanged()
+{
+    Trace trace;
+    readTrace (trace);
+
+    // Bit for bit, so that a value that is not a number compares equal to itself.
+    if (! hasPainted || std::memcmp (trace.data(), painted.data(), sizeof (Trace)) != 0)
+        repaint();
+}
+
+void ModScope::paint (juce::Graphics& g)
+{
     const DisplayFrame frame (*this);
     const auto pw = frame.pw;
     const auto ph = frame.ph;
@@ -28,16 +53,13 @@ void ModScope::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF262626));
     g.drawLine (8.0f, midY, 8.0f + pw, midY, 1.0f);
 
-    // The slot the counter points at is the next to be written, so it holds the oldest value;
-    // 2^32 is a multiple of the ring size, so the order survives the counter wrapping.
-    const auto count = processor.published().scopeWriteCount.load (std::memory_order_acquire);
+    readTrace (painted);
+    hasPainted = true;
     juce::Path trace;
 
-    for (std::uint32_t i = 0; i < size; ++i)
+    for (int i = 0; i < kPoints; ++i)
     {
-        const auto s = juce::jlimit (-1.0f, 1.0f,
-                                     processor.published().scope[(count + i) % size].load (std::memory_order_relaxed));
-        const juce::Point<float> point (((float) i * pw) / 511.0f + 8.0f, midY - s * ph * 0.48f);
+        const juce::Point<float> point (((float) i * pw) / 511.0f + 8.0f, midY - painted[(size_t) i] * ph * 0.48f);
 
         if (i == 0)
             trace.startNewSubPath (point);

@@ -248,11 +248,12 @@ void OrvaneEditorContent::timerCallback()
     {
         const auto decayed = meter->level * 0.82f;
         meter->level = decayed > peak ? decayed : peak;
-        meter->repaint();
+        meter->repaintIfChanged();
     }
 
-    transferDisplay.repaint();
-    modScope.repaint();
+    // Each display compares what it would show with what it last painted.
+    transferDisplay.repaintIfChanged();
+    modScope.repaintIfChanged();
 
     undoButton.setEnabled (processor.undoManager.canUndo());
     redoButton.setEnabled (processor.undoManager.canRedo());

@@ -7,6 +7,7 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -67,6 +68,30 @@ TransferDisplay::TransferDisplay (OrvaneAudioProcessor& processorToShow)
 
 TransferDisplay::~TransferDisplay() = default;
 
+TransferDisplay::Shown TransferDisplay::readShown() const
+{
+    auto& tree = processor.apvts;
+    const auto env = processor.published().envelopeLevel.load();
+    const auto folds = tree.getRawParameterValue ("folds")->load();
+    const auto envToFold = tree.getRawParameterValue ("envToFold")->load();
+    const auto shape = tree.getRawParameterValue ("shape")->load();
+    const auto symmetry = tree.getRawParameterValue ("symmetry")->load();
+
+    // Drive 1 to 16; the envelope's span at least +-0.02, so that silence still shows a short
+    // stroke.
+    return { 1.0f + 15.0f * juce::jlimit (0.0f, 1.0f, folds + envToFold * env), 0.8f * symmetry, shape,
+             juce::jlimit (0.02f, 1.0f, env) };
+}
+
+void TransferDisplay::repaintIfChanged()
+{
+    const auto shown = readShown();
+
+    // Bit for bit, so that a value that is not a number compares equal to itself.
+    if (! hasPainted || std::memcmp (&shown, &painted, sizeof (Shown)) != 0)
+        repaint();
+}
+
 void TransferDisplay::paint (juce::Graphics& g)
 {
     const DisplayFrame frame (*this);
@@ -81,29 +106,21 @@ void TransferDisplay::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF333333));
     g.drawLine (8.0f, 8.0f + ph, 8.0f + pw, 8.0f, 1.0f);
 
-    auto& tree = processor.apvts;
-    const auto env = processor.published().envelopeLevel.load();
-    const auto folds = tree.getRawParameterValue ("folds")->load();
-    const auto envToFold = tree.getRawParameterValue ("envToFold")->load();
-    const auto shape = tree.getRawParameterValue ("shape")->load();
-    const auto symmetry = tree.getRawParameterValue ("symmetry")->load();
-
-    // Drive 1 to 16.
-    const auto drive = 1.0f + 15.0f * juce::jlimit (0.0f, 1.0f, folds + envToFold * env);
-    const FoldCurve curve { drive, 0.8f * symmetry, shape, pw, ph };
+    const auto shown = readShown();
+    painted = shown;
+    hasPainted = true;
+    const FoldCurve curve { shown.drive, shown.offset, shown.shape, pw, ph };
 
     g.setColour (juce::Colour (ovSpice).withAlpha ((juce::uint8) 0x4C));
     g.strokePath (curve.over (-1.0f, 1.0f, 192),
                   juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
 
-    // The envelope's span, at least +-0.02 so that silence still shows a short stroke.
-    const auto span = juce::jlimit (0.02f, 1.0f, env);
     g.setColour (juce::Colour (ovSpice));
-    g.strokePath (curve.over (-span, span, 128),
+    g.strokePath (curve.over (-shown.span, shown.span, 128),
                   juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
 
     g.setColour (juce::Colour (ovDim));
     ovDrawOverflowingText (g, "TRANSFER", ovLettersFont (10.0f), titleArea, juce::Justification::topLeft);
-    ovDrawOverflowingText (g, juce::String (drive, 1) + "x", ovNumbersFont (11.0f), titleArea,
+    ovDrawOverflowingText (g, juce::String (shown.drive, 1) + "x", ovNumbersFont (11.0f), titleArea,
                            juce::Justification::bottomRight);
 }

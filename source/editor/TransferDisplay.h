@@ -15,8 +15,22 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** Repaints when the curve, the envelope's span or the drive would differ from the last
+        paint's. */
+    void repaintIfChanged();
+
 private:
+    // Everything the picture depends on besides the size, as the paint uses it.
+    struct Shown
+    {
+        float drive, offset, shape, span;
+    };
+
+    Shown readShown() const;
+
     OrvaneAudioProcessor& processor;
+    Shown painted {};
+    bool hasPainted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransferDisplay)
 };
