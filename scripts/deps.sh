@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (with "test", what the tests need; with "window",
-# what the real-window test needs: a virtual X server, X utilities and ImageMagick's import).
+# what the real-window test needs: a virtual X server, X utilities and ImageMagick's import, and
+# for its CPU figures with audio a JACK server with its example clients and ALSA's jack device).
 set -euo pipefail
 
 packages=(juce-modules-source cmake g++ pkg-config ninja-build)
 case "${1:-}" in
     test) packages+=(libgtest-dev libbenchmark-dev) ;;
-    window) packages=(xvfb x11-utils imagemagick libgl1-mesa-dri) ;;
+    window) packages=(xvfb x11-utils imagemagick libgl1-mesa-dri jackd2 libasound2-plugins) ;;
 esac
 
 missing=()

@@ -174,9 +174,9 @@ TEST_F (EditorShellTest, PartsInTheirPlaces)
     EXPECT_TRUE (editor->isTimerRunning());
     EXPECT_EQ (editor->getTimerInterval(), 60);
 
-    // OpenGL renders where a context can be made; without a display the framework's own
-    // rendering draws.
-    EXPECT_EQ (editor->openGLContext.getTargetComponent() == &*editor, ovOpenGLIsUsable());
+    // OpenGL renders where a context can be made and the renderer is not a software one;
+    // without a display the framework's own rendering draws.
+    EXPECT_EQ (editor->openGLContext.getTargetComponent() == &*editor, ovShouldUseOpenGL());
 
     if (std::getenv ("DISPLAY") == nullptr)
     {

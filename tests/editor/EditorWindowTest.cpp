@@ -100,6 +100,20 @@ TEST (EditorWindow, OpensAndClosesFiftyTimesWhileAudioRuns)
     {
         auto* editor = dynamic_cast<OrvaneAudioProcessorEditor*> (processor.createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
+
+        // Xvfb offers Mesa's software renderer, on which the editor leaves OpenGL alone. The
+        // context is attached here all the same, as on a hardware renderer, so that opening
+        // and closing still goes through the OpenGL path.
+        if (cycle == 0)
+        {
+            EXPECT_TRUE (ovOpenGLIsUsable()) << "the display offers no OpenGL context";
+            EXPECT_TRUE (ovIsSoftwareRenderer (ovOpenGLRenderer())) << "renderer: " << ovOpenGLRenderer();
+            EXPECT_FALSE (editor->openGLContext.isAttached());
+        }
+
+        if (! editor->openGLContext.isAttached())
+            editor->openGLContext.attachTo (*editor);
+
         editor->setTopLeftPosition (20, 20);
         editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible (true);
@@ -110,7 +124,6 @@ TEST (EditorWindow, OpensAndClosesFiftyTimesWhileAudioRuns)
             EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->openGLContext.isAttached()
                                                         && ! editor->isTimerRunning()
                                                         && editor->content.inMeter.level > 0.1f; }, 5000));
-            EXPECT_TRUE (ovOpenGLIsUsable()) << "the display offers no OpenGL context";
             EXPECT_EQ (editor->openGLContext.getTargetComponent(), editor);
             EXPECT_EQ (editor->getBounds().getWidth(), 860);
             EXPECT_TRUE (editor->content.pitchReadout.getText().startsWith ("TRACK  "));

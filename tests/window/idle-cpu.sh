@@ -17,7 +17,7 @@
 #   --settle S      seconds between the window showing and the interval (default 5)
 #   --seconds T     length of the interval (default 15)
 #   --cases LIST    comma-separated, of glx, noglx, audio-noglx, audio-glx (default all four)
-#   --jack-name N   prefix of the JACK server's name (default orvane-cpu)
+#   --jack-name N   prefix of the JACK server's name (default $ORVANE_JACK_NAME, else orvane-cpu)
 # ORVANE_DISPLAYS picks the X display numbers (tests/window/xvfb.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -28,7 +28,7 @@ runs=3
 settle=5
 seconds=15
 cases=glx,noglx,audio-noglx,audio-glx
-jack_prefix=orvane-cpu
+jack_prefix=${ORVANE_JACK_NAME:-orvane-cpu}
 
 while [ $# -gt 0 ]; do
     case "$1" in
