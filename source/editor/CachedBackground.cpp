@@ -39,13 +39,23 @@ bool CachedBackground::draw (juce::Graphics& g, juce::Component& owner, juce::ui
         ++renders;
     }
 
-    // Only the device pixels under the clip: the framework turns the whole of an image it draws
-    // into an edge table first, however little of it the clip lets through.
-    const auto pixels = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer()
-                            .getIntersection (image.getBounds());
+    // The software renderer turns the whole of an image it draws into an edge table first,
+    // however little of it the clip lets through: it gets only the device pixels under the
+    // clip. Another renderer (OpenGL) keeps the whole image as one texture.
+    auto source = image;
+    juce::Point<int> origin;
 
-    if (pixels.isEmpty())
-        return true;
+    if (dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext()) != nullptr)
+    {
+        const auto pixels = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer()
+                                .getIntersection (image.getBounds());
+
+        if (pixels.isEmpty())
+            return true;
+
+        source = image.getClippedImage (pixels);
+        origin = pixels.getPosition();
+    }
 
     for (const auto& area : coveredByChildren)
         g.excludeClipRegion (area);
@@ -54,9 +64,8 @@ bool CachedBackground::draw (juce::Graphics& g, juce::Component& owner, juce::ui
     // pixel offset, so the pixels are copied as they are (the low quality rounds the offset).
     g.setOpacity (1.0f);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed (image.getClippedImage (pixels),
-                            juce::AffineTransform::translation ((float) pixels.getX(), (float) pixels.getY())
-                                .scaled (1.0f / scale));
+    g.drawImageTransformed (source, juce::AffineTransform::translation ((float) origin.x, (float) origin.y)
+                                        .scaled (1.0f / scale));
     return true;
 }
 

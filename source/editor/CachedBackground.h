@@ -9,7 +9,12 @@
     The owner's paint starts with draw(): where that returns true the picture is drawn. The image
     is painted again, by calling the owner's paint into it, when the device's pixel scale, the
     owner's size or the state value differs from the image's, and after invalidate(). The state
-    value stands for whatever else the owner's painting depends on. */
+    value stands for whatever else the owner's painting depends on.
+
+    The copy equals the owner's own painting pixel for pixel where the device scales x and y
+    alike and offsets by whole pixels, as a window does; a device that stretches one axis more
+    than the other (a snapshot whose height does not scale to whole pixels) gets the picture as
+    painted at the mean of its two scales. */
 class CachedBackground
 {
 public:
