@@ -31,13 +31,33 @@ void ModScope::readTrace (Trace& trace) const
         trace[i] = juce::jlimit (-1.0f, 1.0f, published.scope[(count + i) % size].load (std::memory_order_relaxed));
 }
 
+bool ModScope::showsOnScreen (const Trace& trace) const
+{
+    // Bit for bit, so that a value that is not a number compares equal to itself.
+    return hasPainted && std::memcmp (trace.data(), painted.data(), sizeof (Trace)) == 0;
+}
+
+void ModScope::rememberShown (const Trace& trace, bool wholeScope)
+{
+    // A paint of part of the scope shows another trace only there: the rest still has to be
+    // painted with it.
+    if (wholeScope)
+    {
+        painted = trace;
+        hasPainted = true;
+    }
+    else if (! showsOnScreen (trace))
+    {
+        hasPainted = false;
+    }
+}
+
 void ModScope::repaintIfChanged()
 {
     Trace trace;
     readTrace (trace);
 
-    // Bit for bit, so that a value that is not a number compares equal to itself.
-    if (! hasPainted || std::memcmp (trace.data(), painted.data(), sizeof (Trace)) != 0)
+    if (! showsOnScreen (trace))
         repaint();
 }
 
@@ -53,13 +73,15 @@ void ModScope::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF262626));
     g.drawLine (8.0f, midY, 8.0f + pw, midY, 1.0f);
 
-    readTrace (painted);
-    hasPainted = true;
+    Trace heights;
+    readTrace (heights);
+
+    rememberShown (heights, g.getClipBounds().contains (getLocalBounds()));
     juce::Path trace;
 
     for (int i = 0; i < kPoints; ++i)
     {
-        const juce::Point<float> point (((float) i * pw) / 511.0f + 8.0f, midY - painted[(size_t) i] * ph * 0.48f);
+        const juce::Point<float> point (((float) i * pw) / 511.0f + 8.0f, midY - heights[(size_t) i] * ph * 0.48f);
 
         if (i == 0)
             trace.startNewSubPath (point);

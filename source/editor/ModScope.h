@@ -25,6 +25,8 @@ private:
 
     /** The ring's values oldest first, each held to [-1, 1]: the trace's heights. */
     void readTrace (Trace& trace) const;
+    bool showsOnScreen (const Trace& trace) const;
+    void rememberShown (const Trace& trace, bool wholeScope);
 
     OrvaneAudioProcessor& processor;
     Trace painted {};

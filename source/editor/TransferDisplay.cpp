@@ -83,12 +83,30 @@ TransferDisplay::Shown TransferDisplay::readShown() const
              juce::jlimit (0.02f, 1.0f, env) };
 }
 
+bool TransferDisplay::showsOnScreen (const Shown& shown) const
+{
+    // Bit for bit, so that a value that is not a number compares equal to itself.
+    return hasPainted && std::memcmp (&shown, &painted, sizeof (Shown)) == 0;
+}
+
+void TransferDisplay::rememberShown (const Shown& shown, bool wholeDisplay)
+{
+    // A paint of part of the display shows other values only there: the rest still has to be
+    // painted with them.
+    if (wholeDisplay)
+    {
+        painted = shown;
+        hasPainted = true;
+    }
+    else if (! showsOnScreen (shown))
+    {
+        hasPainted = false;
+    }
+}
+
 void TransferDisplay::repaintIfChanged()
 {
-    const auto shown = readShown();
-
-    // Bit for bit, so that a value that is not a number compares equal to itself.
-    if (! hasPainted || std::memcmp (&shown, &painted, sizeof (Shown)) != 0)
+    if (! showsOnScreen (readShown()))
         repaint();
 }
 
@@ -107,8 +125,7 @@ void TransferDisplay::paint (juce::Graphics& g)
     g.drawLine (8.0f, 8.0f + ph, 8.0f + pw, 8.0f, 1.0f);
 
     const auto shown = readShown();
-    painted = shown;
-    hasPainted = true;
+    rememberShown (shown, g.getClipBounds().contains (getLocalBounds()));
     const FoldCurve curve { shown.drive, shown.offset, shown.shape, pw, ph };
 
     g.setColour (juce::Colour (ovSpice).withAlpha ((juce::uint8) 0x4C));

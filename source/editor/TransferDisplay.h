@@ -27,6 +27,8 @@ private:
     };
 
     Shown readShown() const;
+    bool showsOnScreen (const Shown& shown) const;
+    void rememberShown (const Shown& shown, bool wholeDisplay);
 
     OrvaneAudioProcessor& processor;
     Shown painted {};

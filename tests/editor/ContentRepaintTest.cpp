@@ -75,7 +75,7 @@ protected:
         contentRecorder->areas.clear();
     }
 
-    /** The direct children that asked for a repaint, by their bounds' names in the content. */
+    /** The content's children that asked for a repaint. */
     std::vector<juce::Component*> repaintedChildren() const
     {
         std::vector<juce::Component*> result;
@@ -145,6 +145,26 @@ TEST_F (ContentRepaintTest, EachChangeRepaintsOnlyWhatShowsIt)
         content.timerCallback();
         EXPECT_TRUE (repaintedChildren().empty());
     }
+}
+
+TEST_F (ContentRepaintTest, APaintOfPartOfADisplayLeavesTheRestToBeRepainted)
+{
+    // New values between two ticks, painted only where the help box moved over the displays.
+    published().envelopeLevel.store (0.8f);
+    published().scope[100].store (0.9f);
+
+    for (auto* display : { (juce::Component*) &content.transferDisplay, (juce::Component*) &content.modScope })
+    {
+        juce::Image image (juce::Image::ARGB, display->getWidth(), display->getHeight(), true);
+        juce::Graphics g (image);
+        g.reduceClipRegion (0, 0, 40, 30);
+        display->paint (g);
+    }
+
+    content.timerCallback();
+    EXPECT_EQ (repaintedChildren().size(), 2u);
+    EXPECT_FALSE (recorders[&content.transferDisplay]->areas.isEmpty());
+    EXPECT_FALSE (recorders[&content.modScope]->areas.isEmpty());
 }
 
 TEST_F (ContentRepaintTest, MetersRepaintWhenTheirLitSegmentsChange)
