@@ -61,8 +61,13 @@ struct FoldCurve
 } // namespace
 
 TransferDisplay::TransferDisplay (OrvaneAudioProcessor& processorToShow)
-    : processor (processorToShow)
+    : processor (processorToShow),
+      folds (processorToShow.apvts.getRawParameterValue ("folds")),
+      envToFold (processorToShow.apvts.getRawParameterValue ("envToFold")),
+      shape (processorToShow.apvts.getRawParameterValue ("shape")),
+      symmetry (processorToShow.apvts.getRawParameterValue ("symmetry"))
 {
+    jassert (folds != nullptr && envToFold != nullptr && shape != nullptr && symmetry != nullptr);
     setInterceptsMouseClicks (false, false);
 }
 
@@ -70,17 +75,16 @@ TransferDisplay::~TransferDisplay() = default;
 
 TransferDisplay::Shown TransferDisplay::readShown() const
 {
-    auto& tree = processor.apvts;
     const auto env = processor.published().envelopeLevel.load();
-    const auto folds = tree.getRawParameterValue ("folds")->load();
-    const auto envToFold = tree.getRawParameterValue ("envToFold")->load();
-    const auto shape = tree.getRawParameterValue ("shape")->load();
-    const auto symmetry = tree.getRawParameterValue ("symmetry")->load();
+    const auto foldsValue = folds->load();
+    const auto envToFoldValue = envToFold->load();
+    const auto shapeValue = shape->load();
+    const auto symmetryValue = symmetry->load();
 
     // Drive 1 to 16; the envelope's span at least +-0.02, so that silence still shows a short
     // stroke.
-    return { 1.0f + 15.0f * juce::jlimit (0.0f, 1.0f, folds + envToFold * env), 0.8f * symmetry, shape,
-             juce::jlimit (0.02f, 1.0f, env) };
+    return { 1.0f + 15.0f * juce::jlimit (0.0f, 1.0f, foldsValue + envToFoldValue * env), 0.8f * symmetryValue,
+             shapeValue, juce::jlimit (0.02f, 1.0f, env) };
 }
 
 bool TransferDisplay::showsOnScreen (const Shown& shown) const

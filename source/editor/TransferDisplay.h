@@ -31,6 +31,13 @@ private:
     void rememberShown (const Shown& shown, bool wholeDisplay);
 
     OrvaneAudioProcessor& processor;
+
+    // The parameter tree's raw values of the fold, looked up once.
+    std::atomic<float>* const folds;
+    std::atomic<float>* const envToFold;
+    std::atomic<float>* const shape;
+    std::atomic<float>* const symmetry;
+
     Shown painted {};
     bool hasPainted = false;
 
