@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (with "test", what the tests need, a virtual X
 # server for the host test's editor windows among them; with "window", what the real-window tests
-# need: a virtual X server, X utilities, ImageMagick's import, and for the LV2 in a real host jalv,
-# a JACK server, a window manager and xdotool).
+# need: a virtual X server, X utilities, ImageMagick's import, for the LV2 in a real host jalv, a
+# JACK server, a window manager and xdotool, and for the CPU figures with audio JACK's example
+# clients and ALSA's jack device).
 set -euo pipefail
 
 packages=(juce-modules-source cmake g++ pkg-config ninja-build)
 case "${1:-}" in
     test) packages+=(libgtest-dev libbenchmark-dev xvfb x11-utils) ;;
-    window) packages=(xvfb x11-utils imagemagick libgl1-mesa-dri jalv jackd2 openbox xdotool) ;;
+    window) packages=(xvfb x11-utils imagemagick libgl1-mesa-dri jalv jackd2 openbox xdotool libasound2-plugins) ;;
 esac
 
 missing=()

@@ -22,8 +22,9 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& pr
 {
     setOpaque (true);
 
-    // Where no context can be made (no display, no GLX) the framework's own rendering draws.
-    if (ovOpenGLIsUsable())
+    // Where no context can be made (no display, no GLX), and where the renderer rasterises on
+    // the processor, which draws slower than it, the framework's own rendering draws.
+    if (ovShouldUseOpenGL())
         openGLContext.attachTo (*this);
 
     addAndMakeVisible (content);

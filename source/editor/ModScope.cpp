@@ -6,6 +6,10 @@
 #include "Palette.h"
 #include "PluginProcessor.h"
 
+#include <cstring>
+
+static_assert (OrvaneAudioProcessor::kScopeSize == 512, "the trace has one point per ring slot");
+
 ModScope::ModScope (OrvaneAudioProcessor& processorToShow)
     : processor (processorToShow)
 {
@@ -14,10 +18,51 @@ ModScope::ModScope (OrvaneAudioProcessor& processorToShow)
 
 ModScope::~ModScope() = default;
 
-void ModScope::paint (juce::Graphics& g)
+void ModScope::readTrace (Trace& trace) const
 {
     constexpr auto size = (std::uint32_t) OrvaneAudioProcessor::kScopeSize;
+    const auto& published = processor.published();
 
+    // The slot the counter points at is the next to be written, so it holds the oldest value;
+    // 2^32 is a multiple of the ring size, so the order survives the counter wrapping.
+    const auto count = published.scopeWriteCount.load (std::memory_order_acquire);
+
+    for (std::uint32_t i = 0; i < size; ++i)
+        trace[i] = juce::jlimit (-1.0f, 1.0f, published.scope[(count + i) % size].load (std::memory_order_relaxed));
+}
+
+bool ModScope::showsOnScreen (const Trace& trace) const
+{
+    // Bit for bit, so that a value that is not a number compares equal to itself.
+    return hasPainted && std::memcmp (trace.data(), painted.data(), sizeof (Trace)) == 0;
+}
+
+void ModScope::rememberShown (const Trace& trace, bool wholeScope)
+{
+    // A paint of part of the scope shows another trace only there: the rest still has to be
+    // painted with it.
+    if (wholeScope)
+    {
+        painted = trace;
+        hasPainted = true;
+    }
+    else if (! showsOnScreen (trace))
+    {
+        hasPainted = false;
+    }
+}
+
+void ModScope::repaintIfChanged()
+{
+    Trace trace;
+    readTrace (trace);
+
+    if (! showsOnScreen (trace))
+        repaint();
+}
+
+void ModScope::paint (juce::Graphics& g)
+{
     const DisplayFrame frame (*this);
     const auto pw = frame.pw;
     const auto ph = frame.ph;
@@ -28,16 +73,15 @@ void ModScope::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF262626));
     g.drawLine (8.0f, midY, 8.0f + pw, midY, 1.0f);
 
-    // The slot the counter points at is the next to be written, so it holds the oldest value;
-    // 2^32 is a multiple of the ring size, so the order survives the counter wrapping.
-    const auto count = processor.published().scopeWriteCount.load (std::memory_order_acquire);
+    Trace heights;
+    readTrace (heights);
+
+    rememberShown (heights, g.getClipBounds().contains (getLocalBounds()));
     juce::Path trace;
 
-    for (std::uint32_t i = 0; i < size; ++i)
+    for (int i = 0; i < kPoints; ++i)
     {
-        const auto s = juce::jlimit (-1.0f, 1.0f,
-                                     processor.published().scope[(count + i) % size].load (std::memory_order_relaxed));
-        const juce::Point<float> point (((float) i * pw) / 511.0f + 8.0f, midY - s * ph * 0.48f);
+        const juce::Point<float> point (((float) i * pw) / 511.0f + 8.0f, midY - heights[(size_t) i] * ph * 0.48f);
 
         if (i == 0)
             trace.startNewSubPath (point);

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 class OrvaneAudioProcessor;
 
 /** The last 512 host-rate values of the first channel's folded modulator, oldest at the left.
@@ -14,8 +16,21 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** Repaints when the trace would differ from the last paint's. */
+    void repaintIfChanged();
+
 private:
+    static constexpr int kPoints = 512;
+    using Trace = std::array<float, (size_t) kPoints>;
+
+    /** The ring's values oldest first, each held to [-1, 1]: the trace's heights. */
+    void readTrace (Trace& trace) const;
+    bool showsOnScreen (const Trace& trace) const;
+    void rememberShown (const Trace& trace, bool wholeScope);
+
     OrvaneAudioProcessor& processor;
+    Trace painted {};
+    bool hasPainted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModScope)
 };

@@ -305,14 +305,15 @@ void OrvaneEditorContent::updateMeters()
     {
         const auto decayed = meter->level * 0.82f;
         meter->level = decayed > peak ? decayed : peak;
-        meter->repaint();
+        meter->repaintIfChanged();
     }
 }
 
 void OrvaneEditorContent::repaintDisplays()
 {
-    transferDisplay.repaint();
-    modScope.repaint();
+    // Each display compares what it would show with what it last painted.
+    transferDisplay.repaintIfChanged();
+    modScope.repaintIfChanged();
 }
 
 void OrvaneEditorContent::updateUndoArrows()

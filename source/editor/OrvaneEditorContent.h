@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "CachedBackground.h"
 #include "ContentSections.h"
 #include "HelpTooltipOverlay.h"
 #include "HoverHelp.h"
@@ -110,6 +111,11 @@ private:
     OrvanePresetManager presetManager;
 
     std::unique_ptr<juce::Drawable> logo;
+
+    // What paint draws (grid, panels, title, logo, headers, strips) depends only on the size,
+    // the device's scale and the collapsed sections: it is kept in an image, so that repainting
+    // a display or a meter over it is a copy.
+    CachedBackground background;
 
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 

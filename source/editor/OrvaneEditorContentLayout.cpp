@@ -88,6 +88,8 @@ int OrvaneEditorContent::contentHeight() const
 
 void OrvaneEditorContent::resized()
 {
+    background.invalidate();
+
     const auto W = getWidth();
     const auto R = titleBlockRight (lookAndFeel);
 
@@ -215,6 +217,18 @@ void OrvaneEditorContent::applySectionVisibility()
 
 void OrvaneEditorContent::paint (juce::Graphics& g)
 {
+    const auto sections = (displayCollapsed ? 1u : 0u) | (stagesCollapsed ? 2u : 0u) | (masterCollapsed ? 4u : 0u);
+
+    // Inside its rounded corners each display's opaque panel hides what is painted here.
+    juce::RectangleList<int> covered;
+
+    for (auto* display : { (juce::Component*) &transferDisplay, (juce::Component*) &modScope })
+        if (display->isVisible())
+            covered.addWithoutMerging (display->getBounds().reduced (4));
+
+    if (background.draw (g, *this, sections, covered))
+        return;
+
     paintBackground (g);
     paintTopBar (g);
     paintMasterPanel (g);

@@ -7,6 +7,7 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -60,12 +61,58 @@ struct FoldCurve
 } // namespace
 
 TransferDisplay::TransferDisplay (OrvaneAudioProcessor& processorToShow)
-    : processor (processorToShow)
+    : processor (processorToShow),
+      folds (processorToShow.apvts.getRawParameterValue ("folds")),
+      envToFold (processorToShow.apvts.getRawParameterValue ("envToFold")),
+      shape (processorToShow.apvts.getRawParameterValue ("shape")),
+      symmetry (processorToShow.apvts.getRawParameterValue ("symmetry"))
 {
+    jassert (folds != nullptr && envToFold != nullptr && shape != nullptr && symmetry != nullptr);
     setInterceptsMouseClicks (false, false);
 }
 
 TransferDisplay::~TransferDisplay() = default;
+
+TransferDisplay::Shown TransferDisplay::readShown() const
+{
+    const auto env = processor.published().envelopeLevel.load();
+    const auto foldsValue = folds->load();
+    const auto envToFoldValue = envToFold->load();
+    const auto shapeValue = shape->load();
+    const auto symmetryValue = symmetry->load();
+
+    // Drive 1 to 16; the envelope's span at least +-0.02, so that silence still shows a short
+    // stroke.
+    return { 1.0f + 15.0f * juce::jlimit (0.0f, 1.0f, foldsValue + envToFoldValue * env), 0.8f * symmetryValue,
+             shapeValue, juce::jlimit (0.02f, 1.0f, env) };
+}
+
+bool TransferDisplay::showsOnScreen (const Shown& shown) const
+{
+    // Bit for bit, so that a value that is not a number compares equal to itself.
+    return hasPainted && std::memcmp (&shown, &painted, sizeof (Shown)) == 0;
+}
+
+void TransferDisplay::rememberShown (const Shown& shown, bool wholeDisplay)
+{
+    // A paint of part of the display shows other values only there: the rest still has to be
+    // painted with them.
+    if (wholeDisplay)
+    {
+        painted = shown;
+        hasPainted = true;
+    }
+    else if (! showsOnScreen (shown))
+    {
+        hasPainted = false;
+    }
+}
+
+void TransferDisplay::repaintIfChanged()
+{
+    if (! showsOnScreen (readShown()))
+        repaint();
+}
 
 void TransferDisplay::paint (juce::Graphics& g)
 {
@@ -81,29 +128,20 @@ void TransferDisplay::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xFF333333));
     g.drawLine (8.0f, 8.0f + ph, 8.0f + pw, 8.0f, 1.0f);
 
-    auto& tree = processor.apvts;
-    const auto env = processor.published().envelopeLevel.load();
-    const auto folds = tree.getRawParameterValue ("folds")->load();
-    const auto envToFold = tree.getRawParameterValue ("envToFold")->load();
-    const auto shape = tree.getRawParameterValue ("shape")->load();
-    const auto symmetry = tree.getRawParameterValue ("symmetry")->load();
-
-    // Drive 1 to 16.
-    const auto drive = 1.0f + 15.0f * juce::jlimit (0.0f, 1.0f, folds + envToFold * env);
-    const FoldCurve curve { drive, 0.8f * symmetry, shape, pw, ph };
+    const auto shown = readShown();
+    rememberShown (shown, g.getClipBounds().contains (getLocalBounds()));
+    const FoldCurve curve { shown.drive, shown.offset, shown.shape, pw, ph };
 
     g.setColour (juce::Colour (ovSpice).withAlpha ((juce::uint8) 0x4C));
     g.strokePath (curve.over (-1.0f, 1.0f, 192),
                   juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
 
-    // The envelope's span, at least +-0.02 so that silence still shows a short stroke.
-    const auto span = juce::jlimit (0.02f, 1.0f, env);
     g.setColour (juce::Colour (ovSpice));
-    g.strokePath (curve.over (-span, span, 128),
+    g.strokePath (curve.over (-shown.span, shown.span, 128),
                   juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
 
     g.setColour (juce::Colour (ovDim));
     ovDrawOverflowingText (g, "TRANSFER", ovLettersFont (10.0f), titleArea, juce::Justification::topLeft);
-    ovDrawOverflowingText (g, juce::String (drive, 1) + "x", ovNumbersFont (11.0f), titleArea,
+    ovDrawOverflowingText (g, juce::String (shown.drive, 1) + "x", ovNumbersFont (11.0f), titleArea,
                            juce::Justification::bottomRight);
 }

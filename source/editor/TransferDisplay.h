@@ -15,8 +15,31 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** Repaints when the curve, the envelope's span or the drive would differ from the last
+        paint's. */
+    void repaintIfChanged();
+
 private:
+    // Everything the picture depends on besides the size, as the paint uses it.
+    struct Shown
+    {
+        float drive, offset, shape, span;
+    };
+
+    Shown readShown() const;
+    bool showsOnScreen (const Shown& shown) const;
+    void rememberShown (const Shown& shown, bool wholeDisplay);
+
     OrvaneAudioProcessor& processor;
+
+    // The parameter tree's raw values of the fold, looked up once.
+    std::atomic<float>* const folds;
+    std::atomic<float>* const envToFold;
+    std::atomic<float>* const shape;
+    std::atomic<float>* const symmetry;
+
+    Shown painted {};
+    bool hasPainted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransferDisplay)
 };

@@ -192,9 +192,9 @@ TEST_F (EditorShellTest, PartsInTheirPlaces)
     // The nudge waits until the editor is on a window (EditorWindowTest).
     EXPECT_FALSE (editor->isTimerRunning());
 
-    // OpenGL renders where a context can be made; without a display the framework's own
-    // rendering draws.
-    EXPECT_EQ (shell.openGLContext.getTargetComponent() == &*editor, ovOpenGLIsUsable());
+    // OpenGL renders where a context can be made and the renderer is not a software one;
+    // without a display the framework's own rendering draws.
+    EXPECT_EQ (shell.openGLContext.getTargetComponent() == &*editor, ovShouldUseOpenGL());
 
     if (std::getenv ("DISPLAY") == nullptr)
     {

@@ -3,18 +3,21 @@
 #
 #   1. The Standalone on a display with OpenGL (Mesa's software renderer): waits for its first
 #      frames, takes a screenshot, checks it against the content's rendered picture, checks
-#      that the editor renders through its OpenGL surface, and closes it with SIGINT, which
-#      quits the application cleanly (exit status 0).
-#   2. The same on a display without GLX: the window still opens and draws the same picture,
-#      with the framework's own rendering.
+#      that the editor renders with the framework's own rendering and no OpenGL surface (a
+#      software renderer draws slower than it), and closes it with SIGINT, which quits the
+#      application cleanly (exit status 0).
+#   2. The same on a display without GLX: the window still opens and draws the same picture.
 #   3. The editor opened and closed 50 times while audio runs, and the preset name dialog typed
 #      into at once (EditorWindow tests of OrvaneTests); the dialog again under openbox, a window
 #      manager, which maps and focuses windows itself.
+#   4. The open window's CPU figures (tests/window/idle-cpu.sh, one short run per case).
 #
 # Usage: tests/window/run.sh [build folder] [--update-docs]
 # With --update-docs the editor's part of the first screenshot becomes docs/editor.png.
+# ORVANE_DISPLAYS picks the X display numbers (tests/window/xvfb.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tests/window/xvfb.sh
 
 build=build
 update_docs=0
@@ -36,14 +39,13 @@ for tool in Xvfb xprop xwininfo import python3 openbox; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
 wm_pid=""
 
 cleanup() {
     [ -n "$app_pid" ] && kill -KILL "$app_pid" 2> /dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null || true
+    stop_display
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,58 +56,20 @@ XDG_CONFIG_HOME="$work/home/config" HOME="$work/home" \
     "$tests" --gtest_filter='ContentPictureTest.AllOpen' > "$work/picture.log" || { cat "$work/picture.log"; exit 1; }
 reference="$build/test-pictures/content-all-open.png"
 
-start_display() { # extra Xvfb arguments...
-    local n
-    for n in $(seq 90 130); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
-    Xvfb ":$n" -noreset -nolisten tcp -screen 0 1280x1024x24 "$@" > "$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-
-    for _ in $(seq 100); do
-        xprop -root > /dev/null 2>&1 && break
-        sleep 0.1
-    done
-
-    # Without a window manager these atoms do not exist, and JUCE only looks them up.
-    local atom
-    for atom in WM_PROTOCOLS WM_DELETE_WINDOW WM_TAKE_FOCUS WM_CHANGE_STATE WM_STATE _NET_WM_PING \
-                _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_NORMAL _NET_WM_STATE _NET_WM_STATE_HIDDEN; do
-        xprop -root -f ORVANE_ATOM 32a -set ORVANE_ATOM "$atom"
-    done
-    xprop -root -remove ORVANE_ATOM
-}
-
-stop_display() {
-    kill "$xvfb_pid" 2> /dev/null || true
-    wait "$xvfb_pid" 2> /dev/null || true
-    xvfb_pid=""
-}
-
 # Runs the Standalone, takes a screenshot once it shows the editor and closes it.
-# $1: a name for the files; $2: "gl" or "nogl", what the window tree must show.
+# $1: a name for the files; $2: why the editor must render without OpenGL there.
 standalone_run() {
-    local name=$1 expect=$2 shot="$work/$1.ppm"
+    local name=$1 reason=$2 shot="$work/$1.ppm"
     rm -rf "$work/app-home"
     mkdir -p "$work/app-home"
     XDG_CONFIG_HOME="$work/app-home/config" HOME="$work/app-home" "$standalone" > "$work/$name.log" 2>&1 &
     app_pid=$!
 
-    local found=0
-    for _ in $(seq 150); do
-        if ! kill -0 "$app_pid" 2> /dev/null; then
-            echo "$name: the Standalone exited before showing its window" >&2
-            cat "$work/$name.log" >&2
-            exit 1
-        fi
-        if xwininfo -root -tree 2> /dev/null | grep -q '"Orvane"'; then
-            found=1
-            break
-        fi
-        sleep 0.1
-    done
-    [ "$found" = 1 ] || { echo "$name: no window" >&2; exit 1; }
+    if ! wait_for_window "$app_pid"; then
+        echo "$name: the Standalone showed no window" >&2
+        cat "$work/$name.log" >&2
+        exit 1
+    fi
 
     # The first frames, the content's ticks and the 60 ms nudge; then the picture is still.
     local ok=0
@@ -120,17 +84,10 @@ standalone_run() {
     cat "$work/$name.check"
     [ "$ok" = 1 ] || { echo "$name: the window does not show the editor" >&2; exit 1; }
 
-    # With OpenGL the editor renders into an embedded window of its own size.
-    local tree
-    tree=$(xwininfo -root -tree)
-    if [ "$expect" = gl ]; then
-        echo "$tree" | grep -Eq '^ +0x[0-9a-f]+ \(has no name\): \(\) +860x678\+' \
-            || { echo "$name: no OpenGL surface of the editor's size" >&2; echo "$tree" >&2; exit 1; }
-    else
-        if echo "$tree" | grep -Eq '\(has no name\): \(\) +860x678\+'; then
-            echo "$name: an OpenGL surface on a display without GLX" >&2
-            exit 1
-        fi
+    # With OpenGL the editor would render into an embedded window of its own size.
+    if has_gl_surface; then
+        echo "$name: an OpenGL surface on $reason" >&2
+        exit 1
     fi
 
     kill -INT "$app_pid"
@@ -149,10 +106,11 @@ standalone_run() {
     echo "$name: opened, drew the editor and closed cleanly"
 }
 
+# Xvfb's GLX is Mesa's software renderer (the EditorWindow test checks that the editor reads it).
 start_display
-standalone_run with-opengl gl
+standalone_run with-glx "a software renderer"
 if [ "$update_docs" = 1 ]; then
-    python3 tests/window/screenshot.py crop "$work/with-opengl.ppm" "$reference" docs/editor.png
+    python3 tests/window/screenshot.py crop "$work/with-glx.ppm" "$reference" docs/editor.png
     echo "wrote docs/editor.png"
 fi
 ORVANE_WINDOW_TESTS=1 XDG_CONFIG_HOME="$work/home/config" HOME="$work/home" \
@@ -172,7 +130,10 @@ wm_pid=""
 stop_display
 
 start_display -extension GLX
-standalone_run without-glx nogl
+standalone_run without-glx "a display without GLX"
 stop_display
+
+# Figures to read, not a check: a machine that cannot measure them fails nothing here.
+bash tests/window/idle-cpu.sh "$build" --runs 1 --settle 3 --seconds 10 || echo "no CPU figures on this machine"
 
 echo "window tests passed"
