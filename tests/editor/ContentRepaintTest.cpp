@@ -2,6 +2,7 @@
 
 #include "PluginProcessor.h"
 #include "editor/OrvaneEditorContent.h"
+#include "support/OrvaneEditorProbe.h"
 #include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
@@ -116,13 +117,13 @@ TEST_F (ContentRepaintTest, EachChangeRepaintsOnlyWhatShowsIt)
     };
 
     const Case cases[] = {
-        { "input peak", [this] { published().inputPeak.store (0.5f); }, &content.inMeter },
-        { "output peak", [this] { published().outputPeak.store (0.25f); }, &content.outMeter },
-        { "envelope", [this] { published().envelopeLevel.store (0.3f); }, &content.transferDisplay },
+        { "input peak", [this] { published().inputPeak.store (0.5f); }, &inside (content).inMeter },
+        { "output peak", [this] { published().outputPeak.store (0.25f); }, &inside (content).outMeter },
+        { "envelope", [this] { published().envelopeLevel.store (0.3f); }, &inside (content).transferDisplay },
         { "scope value", [this] {
               published().scope[7].store (0.4f);
               published().scopeWriteCount.store (published().scopeWriteCount.load() + 1);
-          }, &content.modScope },
+          }, &inside (content).modScope },
     };
 
     for (const auto& c : cases)
@@ -153,7 +154,7 @@ TEST_F (ContentRepaintTest, APaintOfPartOfADisplayLeavesTheRestToBeRepainted)
     published().envelopeLevel.store (0.8f);
     published().scope[100].store (0.9f);
 
-    for (auto* display : { (juce::Component*) &content.transferDisplay, (juce::Component*) &content.modScope })
+    for (auto* display : { (juce::Component*) &inside (content).transferDisplay, (juce::Component*) &inside (content).modScope })
     {
         juce::Image image (juce::Image::ARGB, display->getWidth(), display->getHeight(), true);
         juce::Graphics g (image);
@@ -163,8 +164,8 @@ TEST_F (ContentRepaintTest, APaintOfPartOfADisplayLeavesTheRestToBeRepainted)
 
     content.timerCallback();
     EXPECT_EQ (repaintedChildren().size(), 2u);
-    EXPECT_FALSE (recorders[&content.transferDisplay]->areas.isEmpty());
-    EXPECT_FALSE (recorders[&content.modScope]->areas.isEmpty());
+    EXPECT_FALSE (recorders[&inside (content).transferDisplay]->areas.isEmpty());
+    EXPECT_FALSE (recorders[&inside (content).modScope]->areas.isEmpty());
 }
 
 TEST_F (ContentRepaintTest, MetersRepaintWhenTheirLitSegmentsChange)
@@ -181,10 +182,10 @@ TEST_F (ContentRepaintTest, MetersRepaintWhenTheirLitSegmentsChange)
 
     for (const auto& step : steps)
     {
-        SCOPED_TRACE (content.inMeter.level);
+        SCOPED_TRACE (inside (content).inMeter.level);
         published().inputPeak.store (step.peak);
         content.timerCallback();
-        EXPECT_EQ (! recorders[&content.inMeter]->areas.isEmpty(), step.repainted) << content.inMeter.litSegments();
+        EXPECT_EQ (! recorders[&inside (content).inMeter]->areas.isEmpty(), step.repainted) << inside (content).inMeter.litSegments();
 
         editortest::snapshot (content);
         forgetRepaints();
@@ -214,9 +215,9 @@ protected:
         for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
         {
             const auto cached = paintAtScale (content, scale, format);
-            content.background.enabled = false;
+            inside (content).background.enabled = false;
             const auto painted = paintAtScale (content, scale, format);
-            content.background.enabled = true;
+            inside (content).background.enabled = true;
 
             EXPECT_TRUE (editortest::sameImages (cached, painted)) << "at scale " << scale << ", format " << (int) format;
         }
@@ -228,7 +229,7 @@ protected:
 
 void clickHeader (OrvaneEditorContent& content, int section)
 {
-    const auto centre = content.headerAreas[(size_t) section].getCentre();
+    const auto centre = inside (content).headerAreas[(size_t) section].getCentre();
     content.mouseDown (editortest::pressAt (content, centre.x, centre.y));
 }
 } // namespace
@@ -264,17 +265,17 @@ TEST_F (CachedPictureTest, PaintedAgainOnlyWhenTheScaleOrTheLayoutChanges)
 {
     OrvaneEditorContent content (processor);
     editortest::snapshot (content);
-    const auto first = content.background.renders;
+    const auto first = inside (content).background.renders;
 
     editortest::snapshot (content);
     content.timerCallback();
     editortest::snapshot (content);
-    EXPECT_EQ (content.background.renders, first);
+    EXPECT_EQ (inside (content).background.renders, first);
 
     editortest::snapshot (content, 1.5f);
-    EXPECT_EQ (content.background.renders, first + 1);
+    EXPECT_EQ (inside (content).background.renders, first + 1);
 
     clickHeader (content, 2);
     editortest::snapshot (content, 1.5f);
-    EXPECT_EQ (content.background.renders, first + 2);
+    EXPECT_EQ (inside (content).background.renders, first + 2);
 }

@@ -386,8 +386,16 @@ TEST_F (EditorShellTest, SpaceBelowTheContentIsBackground)
                 others += image.getPixelAt (x, y) == background ? 0 : 1;
 
         EXPECT_EQ (others, 0);
-        EXPECT_EQ (image.getPixelAt (100, 45), editortest::snapshot (shell.content, (float) c.uiScale)
-                                                   .getPixelAt (100, 45));
+
+        // The content itself, at the same uniform scale (a snapshot of a height that does not
+        // scale to whole pixels would stretch it by a little).
+        juce::Image content (juce::Image::RGB, c.width, c.covered, true);
+        {
+            juce::Graphics g (content);
+            g.addTransform (juce::AffineTransform::scale ((float) c.uiScale));
+            shell.content.paintEntireComponent (g, true);
+        }
+        EXPECT_EQ (image.getPixelAt (100, 45), content.getPixelAt (100, 45));
     }
 }
 
@@ -452,3 +460,4 @@ TEST (EditorScaleMemory, ReopensAtTheScaleItWasClosedAt)
     EXPECT_EQ (editor->getWidth(), 1290);
     EXPECT_EQ (editor->getHeight(), 1017);
 }
+

@@ -83,6 +83,7 @@ struct OrvaneContentProbe
     OV_CONTENT_MEMBER (undoListener)
     OV_CONTENT_MEMBER (presetManager)
     OV_CONTENT_MEMBER (logo)
+    OV_CONTENT_MEMBER (background)
 #undef OV_CONTENT_MEMBER
 
     int contentHeight() const { return content.contentHeight(); }
