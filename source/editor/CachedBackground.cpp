@@ -39,41 +39,33 @@ bool CachedBackground::draw (juce::Graphics& g, juce::Component& owner, juce::ui
         ++renders;
     }
 
+    // The software renderer turns the whole of an image it draws into an edge table first,
+    // however little of it the clip lets through: it gets only the device pixels under the
+    // clip. Another renderer (OpenGL) keeps the whole image as one texture.
+    auto source = image;
+    juce::Point<int> origin;
+
+    if (dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext()) != nullptr)
+    {
+        const auto pixels = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer()
+                                .getIntersection (image.getBounds());
+
+        if (pixels.isEmpty())
+            return true;
+
+        source = image.getClippedImage (pixels);
+        origin = pixels.getPosition();
+    }
+
     for (const auto& area : coveredByChildren)
         g.excludeClipRegion (area);
 
-    g.setOpacity (1.0f);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-
     // Back to the owner's coordinates: the device's transform and this one cancel to a whole
     // pixel offset, so the pixels are copied as they are (the low quality rounds the offset).
-    const auto toOwner = juce::AffineTransform::scale (1.0f / scale);
-
-    // Another renderer (OpenGL) keeps the whole image as one texture.
-    if (dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext()) == nullptr)
-    {
-        g.drawImageTransformed (image, toOwner);
-        return true;
-    }
-
-    // The software renderer turns all of an image it draws into an edge table first, however
-    // little of it the clip lets through; the clip of one paint often is a few areas far apart
-    // (two displays and the meters). So: bands of whole device rows under the clip, each drawn
-    // once, and only those the clip reaches.
-    constexpr int bandRows = 32;
-    const auto pixels = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer()
-                            .getIntersection (image.getBounds());
-
-    for (int y = pixels.getY(); y < pixels.getBottom(); y += bandRows)
-    {
-        const auto band = pixels.withY (y).withHeight (juce::jmin (bandRows, pixels.getBottom() - y));
-
-        if (g.clipRegionIntersects ((band.toFloat() / scale).getSmallestIntegerContainer()))
-            g.drawImageTransformed (image.getClippedImage (band),
-                                    juce::AffineTransform::translation ((float) band.getX(), (float) band.getY())
-                                        .followedBy (toOwner));
-    }
-
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (source, juce::AffineTransform::translation ((float) origin.x, (float) origin.y)
+                                        .scaled (1.0f / scale));
     return true;
 }
 
