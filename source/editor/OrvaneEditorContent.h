@@ -168,9 +168,9 @@ private:
 
     // paint's steps, back to front.
     void paintBackground (juce::Graphics& g) const;
+    void paintPanels (juce::Graphics& g) const;
     void paintTopBar (juce::Graphics& g) const;
     void paintLogo (juce::Graphics& g) const;
-    void paintMasterPanel (juce::Graphics& g) const;
     void paintHeaders (juce::Graphics& g) const;
     void paintStrips (juce::Graphics& g) const;
 

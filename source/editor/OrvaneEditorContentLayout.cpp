@@ -230,8 +230,8 @@ void OrvaneEditorContent::paint (juce::Graphics& g)
         return;
 
     paintBackground (g);
+    paintPanels (g);
     paintTopBar (g);
-    paintMasterPanel (g);
     paintHeaders (g);
     paintStrips (g);
 }
@@ -255,9 +255,6 @@ void OrvaneEditorContent::paintBackground (juce::Graphics& g) const
 void OrvaneEditorContent::paintTopBar (juce::Graphics& g) const
 {
     const auto W = getWidth();
-
-    g.setColour (juce::Colour (ovBgMid));
-    g.fillRect (0, 0, W, 44);
 
     // Title runs side by side, each advancing by its own glyph width.
     const auto titleFont = ovTitleFont (20.0f);
@@ -316,13 +313,15 @@ void OrvaneEditorContent::paintLogo (juce::Graphics& g) const
     logo->draw (g, 1.0f, fit);
 }
 
-void OrvaneEditorContent::paintMasterPanel (juce::Graphics& g) const
+void OrvaneEditorContent::paintPanels (juce::Graphics& g) const
 {
-    // In the top bar's colour.
+    // The top bar's, and the open MASTER section's in the same colour.
+    g.setColour (juce::Colour (ovBgMid));
+    g.fillRect (0, 0, getWidth(), 44);
+
     if (masterCollapsed)
         return;
 
-    g.setColour (juce::Colour (ovBgMid));
     g.fillRoundedRectangle ((float) headerAreas[2].getX(), (float) masterTop,
                             (float) headerAreas[2].getWidth(), (float) ovSections::bodyHeights[2], 3.0f);
 }
