@@ -8,10 +8,11 @@
 # and sets that size back on it: a size that must not change the scale.
 #
 # Usage: tests/window/jalv.sh [build folder]
-# ORVANE_DISPLAY_RANGE="first last" picks the X display numbers to try (default 140 179).
+# ORVANE_DISPLAYS picks the X display numbers (tests/window/xvfb.sh).
 # On a failure the screenshot is left in <build folder>/test-pictures/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tests/window/xvfb.sh
 
 build=${1:-build}
 lv2_dir="$build/Orvane_artefacts/Release/LV2"
@@ -29,7 +30,6 @@ uri=$(awk '/^<[^>]+>$/ { subject = $0; next } /a lv2:Plugin/ && subject != "" { 
 [ -n "$uri" ] || { echo "no plug-in URI in $manifest" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
 wm_pid=""
 jack_pid=""
 jalv_pid=""
@@ -50,46 +50,10 @@ cleanup() {
     stop "$jalv_pid"
     stop "$wm_pid"
     stop "$jack_pid"
-    stop "$xvfb_pid"
+    stop_display
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-read -r first_display last_display <<< "${ORVANE_DISPLAY_RANGE:-140 179}"
-
-start_display() {
-    local n
-    for n in $(seq "$first_display" "$last_display") none; do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
-    [ "$n" != none ] || { echo "no free X display in $first_display..$last_display" >&2; exit 1; }
-    Xvfb ":$n" -noreset -nolisten tcp -screen 0 1600x1200x24 > "$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-
-    for _ in $(seq 100); do
-        xprop -root > /dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-}
-
-stop_display() {
-    stop "$xvfb_pid"
-    xvfb_pid=""
-}
-
-# Without a window manager these atoms do not exist, and the framework only looks them up.
-make_atoms() {
-    local atom
-    for atom in WM_PROTOCOLS WM_DELETE_WINDOW WM_TAKE_FOCUS WM_CHANGE_STATE WM_STATE _NET_WM_PING \
-                _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_NORMAL _NET_WM_STATE _NET_WM_STATE_HIDDEN; do
-        xprop -root -f ORVANE_ATOM 32a -set ORVANE_ATOM "$atom"
-    done
-    xprop -root -remove ORVANE_ATOM
-}
 
 start_openbox() {
     openbox --sm-disable > "$work/openbox.log" 2>&1 &
@@ -233,7 +197,6 @@ jalv_run() { # mode: "nowm" or "openbox"
 }
 
 start_display
-make_atoms
 jalv_run nowm
 stop_display
 
