@@ -6,8 +6,6 @@
 #include "Palette.h"
 #include "PluginProcessor.h"
 
-#include <cstring>
-
 static_assert (OrvaneAudioProcessor::kScopeSize == 512, "the trace has one point per ring slot");
 
 ModScope::ModScope (OrvaneAudioProcessor& processorToShow)
@@ -31,33 +29,12 @@ void ModScope::readTrace (Trace& trace) const
         trace[i] = juce::jlimit (-1.0f, 1.0f, published.scope[(count + i) % size].load (std::memory_order_relaxed));
 }
 
-bool ModScope::showsOnScreen (const Trace& trace) const
-{
-    // Bit for bit, so that a value that is not a number compares equal to itself.
-    return hasPainted && std::memcmp (trace.data(), painted.data(), sizeof (Trace)) == 0;
-}
-
-void ModScope::rememberShown (const Trace& trace, bool wholeScope)
-{
-    // A paint of part of the scope shows another trace only there: the rest still has to be
-    // painted with it.
-    if (wholeScope)
-    {
-        painted = trace;
-        hasPainted = true;
-    }
-    else if (! showsOnScreen (trace))
-    {
-        hasPainted = false;
-    }
-}
-
 void ModScope::repaintIfChanged()
 {
     Trace trace;
     readTrace (trace);
 
-    if (! showsOnScreen (trace))
+    if (! shown.shows (trace))
         repaint();
 }
 
@@ -76,7 +53,7 @@ void ModScope::paint (juce::Graphics& g)
     Trace heights;
     readTrace (heights);
 
-    rememberShown (heights, g.getClipBounds().contains (getLocalBounds()));
+    shown.remember (heights, g.getClipBounds().contains (getLocalBounds()));
     juce::Path trace;
 
     for (int i = 0; i < kPoints; ++i)

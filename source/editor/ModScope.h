@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "PaintedValues.h"
+
 #include <array>
 
 class OrvaneAudioProcessor;
@@ -25,12 +27,9 @@ private:
 
     /** The ring's values oldest first, each held to [-1, 1]: the trace's heights. */
     void readTrace (Trace& trace) const;
-    bool showsOnScreen (const Trace& trace) const;
-    void rememberShown (const Trace& trace, bool wholeScope);
 
     OrvaneAudioProcessor& processor;
-    Trace painted {};
-    bool hasPainted = false;
+    PaintedValues<Trace> shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModScope)
 };

@@ -7,7 +7,6 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -87,30 +86,9 @@ TransferDisplay::Shown TransferDisplay::readShown() const
              shapeValue, juce::jlimit (0.02f, 1.0f, env) };
 }
 
-bool TransferDisplay::showsOnScreen (const Shown& shown) const
-{
-    // Bit for bit, so that a value that is not a number compares equal to itself.
-    return hasPainted && std::memcmp (&shown, &painted, sizeof (Shown)) == 0;
-}
-
-void TransferDisplay::rememberShown (const Shown& shown, bool wholeDisplay)
-{
-    // A paint of part of the display shows other values only there: the rest still has to be
-    // painted with them.
-    if (wholeDisplay)
-    {
-        painted = shown;
-        hasPainted = true;
-    }
-    else if (! showsOnScreen (shown))
-    {
-        hasPainted = false;
-    }
-}
-
 void TransferDisplay::repaintIfChanged()
 {
-    if (! showsOnScreen (readShown()))
+    if (! onScreen.shows (readShown()))
         repaint();
 }
 
@@ -129,7 +107,7 @@ void TransferDisplay::paint (juce::Graphics& g)
     g.drawLine (8.0f, 8.0f + ph, 8.0f + pw, 8.0f, 1.0f);
 
     const auto shown = readShown();
-    rememberShown (shown, g.getClipBounds().contains (getLocalBounds()));
+    onScreen.remember (shown, g.getClipBounds().contains (getLocalBounds()));
     const FoldCurve curve { shown.drive, shown.offset, shown.shape, pw, ph };
 
     g.setColour (juce::Colour (ovSpice).withAlpha ((juce::uint8) 0x4C));

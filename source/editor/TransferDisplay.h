@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "PaintedValues.h"
+
 class OrvaneAudioProcessor;
 
 /** The main fold's transfer curve for the current fold parameters, with the part the current
@@ -27,8 +29,6 @@ private:
     };
 
     Shown readShown() const;
-    bool showsOnScreen (const Shown& shown) const;
-    void rememberShown (const Shown& shown, bool wholeDisplay);
 
     OrvaneAudioProcessor& processor;
 
@@ -38,8 +38,7 @@ private:
     std::atomic<float>* const shape;
     std::atomic<float>* const symmetry;
 
-    Shown painted {};
-    bool hasPainted = false;
+    PaintedValues<Shown> onScreen;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransferDisplay)
 };
