@@ -127,15 +127,38 @@ void OrvaneAudioProcessorEditor::Constrainer::checkBounds (juce::Rectangle<int>&
     // origin while the editor sits elsewhere.
     const auto heightOnly = ! (isStretchingLeft || isStretchingRight) && bounds.getWidth() == previousBounds.getWidth();
 
+    const auto ratio = getFixedAspectRatio();
+
     if (! heightOnly)
     {
-        juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
+        // A window that a host keeps taller or shorter than its content resizes from the
+        // content's own size, so that a small drag is a small change of scale.
+        auto previous = previousBounds;
+
+        if (ratio > 0.0 && (isStretchingTop || isStretchingBottom))
+        {
+            const auto contentHeight = (float) juce::roundToInt (kContentWidth / ratio);
+            const auto fitting = roundToPixels (contentHeight * ((float) previous.getWidth() / (float) kContentWidth));
+            const auto excess = previous.getHeight() - fitting;
+
+            if (isStretchingTop)
+            {
+                previous.setTop (previous.getY() + excess);
+                bounds.setTop (bounds.getY() + excess);
+            }
+            else
+            {
+                previous.setHeight (fitting);
+                bounds.setHeight (bounds.getHeight() - excess);
+            }
+        }
+
+        juce::ComponentBoundsConstrainer::checkBounds (bounds, previous, limits, isStretchingTop,
                                                        isStretchingLeft, isStretchingBottom, isStretchingRight);
         return;
     }
 
     // The size limits without the aspect ratio.
-    const auto ratio = getFixedAspectRatio();
     setFixedAspectRatio (0.0);
     juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
                                                    isStretchingLeft, isStretchingBottom, isStretchingRight);
