@@ -449,7 +449,11 @@ protected:
 
         // With no editor on the host's run loop the framework posts its notice of that change to
         // its own message thread, the only one it has then; the host read the value already.
+        // That notice repeats the value at most once; anything else off the host's thread is
+        // a fault.
         runMessageLoopUntil ([this] { return latencyLastReported (*host) >= 0; }, 1000);
+        const auto offThread = callsOffTheHostThread (*host);
+        EXPECT_TRUE (offThread.empty() || offThread == "restartComponent (flags 8, latency 241, size 0x0)\n") << offThread;
         host->forgetCalls();
     }
 
