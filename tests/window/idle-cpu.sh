@@ -155,13 +155,7 @@ measure_once() {
     sleep "$seconds"
     a1=$(ticks "$app_pid"); x1=$(ticks "$xvfb_pid"); t1=$(date +%s.%N)
 
-    kill -INT "$app_pid"
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2> /dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$app_pid" 2> /dev/null || true
-    wait "$app_pid" 2> /dev/null || true
+    stop_process "$app_pid" INT
     app_pid=""
 
     python3 -c "

@@ -34,22 +34,10 @@ wm_pid=""
 jack_pid=""
 jalv_pid=""
 
-stop() { # pid: TERM, then KILL after 3 s
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2> /dev/null || return 0
-    for _ in $(seq 30); do
-        kill -0 "$pid" 2> /dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2> /dev/null || true
-    wait "$pid" 2> /dev/null || true
-}
-
 cleanup() {
-    stop "$jalv_pid"
-    stop "$wm_pid"
-    stop "$jack_pid"
+    stop_process "$jalv_pid"
+    stop_process "$wm_pid"
+    stop_process "$jack_pid"
     stop_display
     rm -rf "$work"
 }
@@ -192,7 +180,7 @@ jalv_run() { # mode: "nowm" or "openbox"
         done
     done
 
-    stop "$jalv_pid"
+    stop_process "$jalv_pid"
     jalv_pid=""
 }
 
@@ -203,7 +191,7 @@ stop_display
 start_display
 start_openbox
 jalv_run openbox
-stop "$wm_pid"
+stop_process "$wm_pid"
 wm_pid=""
 stop_display
 

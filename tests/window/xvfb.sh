@@ -1,4 +1,5 @@
-# Sourced by the window scripts: a virtual X server that JUCE 7 windows survive.
+# Sourced by the window scripts: a virtual X server that JUCE 7 windows survive, and the stopping
+# of the processes they start.
 #
 # ORVANE_DISPLAYS picks the display numbers to try, first to last (default 90-130), so that
 # several runs on one machine need not collide: e.g. ORVANE_DISPLAYS=30-39.
@@ -33,6 +34,19 @@ start_display() {
         xprop -root -f ORVANE_ATOM 32a -set ORVANE_ATOM "$atom"
     done
     xprop -root -remove ORVANE_ATOM
+}
+
+# Sends process $1 the signal $2 (default TERM), waits up to 10 s for it to end, then kills it.
+stop_process() {
+    local pid=$1 signal=${2:-TERM}
+    [ -n "$pid" ] || return 0
+    kill "-$signal" "$pid" 2> /dev/null || return 0
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
 }
 
 stop_display() {
