@@ -15,6 +15,18 @@ int roundToPixels (float value)
 {
     return (int) std::lround (value);
 }
+
+// The scale at which the content fills a window this wide, in single precision.
+float scaleForWidth (int width)
+{
+    return (float) width / (float) kContentWidth;
+}
+
+// The window height that fits the content at that scale.
+int fittingHeight (int contentHeight, int width)
+{
+    return roundToPixels ((float) contentHeight * scaleForWidth (width));
+}
 } // namespace
 
 OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& processorToEdit)
@@ -58,7 +70,7 @@ OrvaneAudioProcessorEditor::~OrvaneAudioProcessorEditor()
 void OrvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // Only what the content leaves uncovered: the rows below its scaled height.
-    const auto scale = (float) getWidth() / (float) kContentWidth;
+    const auto scale = scaleForWidth (getWidth());
     const auto covered = (int) std::floor ((float) content.getHeight() * scale);
 
     if (covered < getHeight())
@@ -78,8 +90,8 @@ void OrvaneAudioProcessorEditor::applyScale()
     const auto contentHeight = juce::jmax (content.getHeight(), 1);
     constrainer.setFixedAspectRatio ((double) kContentWidth / (double) contentHeight);
 
-    const auto scale = (float) getWidth() / (float) kContentWidth;
-    const auto height = roundToPixels ((float) contentHeight * scale);
+    const auto scale = scaleForWidth (getWidth());
+    const auto height = fittingHeight (contentHeight, getWidth());
 
     // A height set from outside at the width and content height of the last layout keeps the
     // scale and is not fought: asking again would only meet the same refusal.
@@ -137,8 +149,7 @@ void OrvaneAudioProcessorEditor::Constrainer::checkBounds (juce::Rectangle<int>&
 
         if (ratio > 0.0 && (isStretchingTop || isStretchingBottom))
         {
-            const auto contentHeight = (float) juce::roundToInt (kContentWidth / ratio);
-            const auto fitting = roundToPixels (contentHeight * ((float) previous.getWidth() / (float) kContentWidth));
+            const auto fitting = fittingHeight (juce::roundToInt (kContentWidth / ratio), previous.getWidth());
             const auto excess = previous.getHeight() - fitting;
 
             if (isStretchingTop)
